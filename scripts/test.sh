@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with warnings as errors, and runs every test.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh" -DCUVARIUM_WERROR=ON -DCUVARIUM_BUILD_TESTS=ON
+cd "${CUVARIUM_BUILD_DIR:-$root/build}"
+ctest --output-on-failure -j2

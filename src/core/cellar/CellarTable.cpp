@@ -1,0 +1,233 @@
+#include "CellarTable.h"
+
+#include <algorithm>
+
+CellarTable::CellarTable(CellarTableKind kind, std::shared_ptr<CellarStringPool> pool,
+                         QObject *parent)
+    : QObject(parent), m_kind(kind), m_columns(&CellarColumns(kind)),
+      m_columnCount(int(m_columns->size())), m_pool(std::move(pool)) {}
+
+QStringList CellarTable::RowCells(int row) const {
+    QStringList cells;
+    cells.reserve(m_columnCount);
+    for (int column = 0; column < m_columnCount; ++column)
+        cells.append(Cell(row, column));
+    return cells;
+}
+
+void CellarTable::SetCell(int row, int column, const QString &text) {
+    const Id id = m_pool->Intern(text);
+    Id &cell = m_cells[Offset(row) + size_t(column)];
+    if (cell == id)
+        return;
+    cell = id;
+    if (column == 0)
+        InvalidateKeyIndex();
+    m_rowsChangedMark = true;
+    if (Notifying())
+        emit RowChanged(row);
+}
+
+void CellarTable::SetRowCells(int row, const QStringList &cells) {
+    const qsizetype given = cells.size();
+    const Id oldKey = CellId(row, 0);
+    for (int column = 0; column < m_columnCount; ++column)
+        m_cells[Offset(row) + size_t(column)] =
+            column < given ? m_pool->Intern(cells.at(column)) : CellarStringPool::kEmptyId;
+    if (CellId(row, 0) != oldKey)
+        InvalidateKeyIndex();
+    m_rowsChangedMark = true;
+    if (Notifying())
+        emit RowChanged(row);
+}
+
+int CellarTable::AppendRow(const QStringList &cells, qint32 referenceCount) {
+    std::vector<Id> ids(size_t(m_columnCount), CellarStringPool::kEmptyId);
+    const int given = int(std::min<qsizetype>(cells.size(), m_columnCount));
+    for (int column = 0; column < given; ++column)
+        ids[size_t(column)] = m_pool->Intern(cells.at(column));
+    return AppendRowIds(ids.data(), referenceCount);
+}
+
+int CellarTable::AppendRowIds(const Id *ids, qint32 referenceCount) {
+    const int row = RowCount();
+    if (Notifying())
+        emit RowsAboutToBeInserted(row, row);
+    m_cells.insert(m_cells.end(), ids, ids + m_columnCount);
+    m_rowData.push_back(TProducerData{referenceCount});
+    NoteAppendedKey(ids[0], row);
+    m_rowsChangedMark = true;
+    if (Notifying())
+        emit RowsInserted(row, row);
+    return row;
+}
+
+void CellarTable::Reserve(int rows) {
+    m_cells.reserve(size_t(rows) * size_t(m_columnCount));
+    m_rowData.reserve(size_t(rows));
+}
+
+void CellarTable::RemoveRow(int row) { RemoveRows({row}); }
+
+void CellarTable::RemoveRows(QList<int> rows) {
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [this](int row) { return row < 0 || row >= RowCount(); }),
+               rows.end());
+    if (rows.isEmpty())
+        return;
+    // Contiguous runs from the last one, so that each notification's indexes stay valid.
+    qsizetype end = rows.size();
+    while (end > 0) {
+        qsizetype begin = end - 1;
+        while (begin > 0 && rows[begin - 1] == rows[begin] - 1)
+            --begin;
+        const int first = rows[begin];
+        const int last = rows[end - 1];
+        if (Notifying())
+            emit RowsAboutToBeRemoved(first, last);
+        m_cells.erase(m_cells.begin() + qsizetype(Offset(first)),
+                      m_cells.begin() + qsizetype(Offset(last + 1)));
+        m_rowData.erase(m_rowData.begin() + first, m_rowData.begin() + last + 1);
+        InvalidateKeyIndex();
+        m_rowsChangedMark = true;
+        if (Notifying())
+            emit RowsRemoved(first, last);
+        end = begin;
+    }
+}
+
+void CellarTable::Clear() {
+    if (Notifying())
+        emit AboutToBeCleared();
+    m_cells.clear();
+    m_rowData.clear();
+    m_keyIndex.clear();
+    m_keyIndexValid = true;
+    m_rowsChangedMark = true;
+    if (Notifying())
+        emit Cleared();
+}
+
+void CellarTable::Reorder(const QList<int> &order) {
+    Q_ASSERT(order.size() == RowCount());
+    if (Notifying())
+        emit AboutToBeReordered();
+    std::vector<Id> cells;
+    cells.reserve(m_cells.size());
+    std::vector<TProducerData> rowData;
+    rowData.reserve(m_rowData.size());
+    QList<int> newIndexOfOld(order.size());
+    for (int position = 0; position < order.size(); ++position) {
+        const int old = order[position];
+        cells.insert(cells.end(), m_cells.begin() + qsizetype(Offset(old)),
+                     m_cells.begin() + qsizetype(Offset(old + 1)));
+        rowData.push_back(m_rowData[size_t(old)]);
+        newIndexOfOld[old] = position;
+    }
+    m_cells.swap(cells);
+    m_rowData.swap(rowData);
+    InvalidateKeyIndex();
+    if (Notifying())
+        emit Reordered(newIndexOfOld);
+}
+
+void CellarTable::SetReferenceCount(int row, qint32 count) {
+    TProducerData &data = m_rowData[size_t(row)];
+    if (data.ReferenceCount == count)
+        return;
+    data.ReferenceCount = count;
+    if (Notifying())
+        emit RowChanged(row);
+}
+
+void CellarTable::AddReference(int row, qint32 delta) {
+    SetReferenceCount(row, ReferenceCount(row) + delta);
+}
+
+void CellarTable::ResetReferenceCounts() {
+    for (TProducerData &data : m_rowData)
+        data.ReferenceCount = 0;
+    if (Notifying() && !m_rowData.empty()) {
+        // Counts are not shown as cells; a view that shows them refreshes every row.
+        for (int row = 0; row < RowCount(); ++row)
+            emit RowChanged(row);
+    }
+}
+
+int CellarTable::FindListItem(const QString &key, int column) const {
+    const Id keyId = m_pool->Find(key);
+    if (keyId == CellarStringPool::kNoId)
+        return -1; // no cell of any table holds this text
+    if (column == 0)
+        return FindKeyId(keyId);
+    const int rows = RowCount();
+    if (column > 0) {
+        if (column >= m_columnCount)
+            return -1;
+        for (int row = 0; row < rows; ++row) {
+            if (CellId(row, column) == keyId)
+                return row;
+        }
+        return -1;
+    }
+    for (int row = 0; row < rows; ++row) {
+        const Id *cells = &m_cells[Offset(row)];
+        if (std::find(cells, cells + m_columnCount, keyId) != cells + m_columnCount)
+            return row;
+    }
+    return -1;
+}
+
+int CellarTable::FindKeyId(Id keyId) const {
+    if (!m_keyIndexValid)
+        RebuildKeyIndex();
+    return m_keyIndex.value(keyId, -1);
+}
+
+QStringList CellarTable::GetListViewCaptions() const {
+    QStringList captions;
+    captions.reserve(RowCount());
+    for (int row = 0; row < RowCount(); ++row) {
+        if (CellId(row, 0) != CellarStringPool::kEmptyId)
+            captions.append(Caption(row));
+    }
+    return captions;
+}
+
+void CellarTable::BeginUpdate() {
+    if (m_updateDepth++ == 0)
+        emit BulkUpdateBegun();
+}
+
+void CellarTable::EndUpdate() {
+    Q_ASSERT(m_updateDepth > 0);
+    if (m_updateDepth > 0 && --m_updateDepth == 0)
+        emit BulkUpdateEnded();
+}
+
+void CellarTable::InvalidateKeyIndex() const {
+    m_keyIndexValid = false;
+    m_keyIndex.clear();
+}
+
+void CellarTable::RebuildKeyIndex() const {
+    m_keyIndex.clear();
+    m_keyIndex.reserve(RowCount());
+    // Walk backwards so that the first row of each key is the one that stays.
+    for (int row = RowCount() - 1; row >= 0; --row)
+        m_keyIndex.insert(CellId(row, 0), row);
+    m_keyIndexValid = true;
+}
+
+void CellarTable::NoteAppendedKey(Id key, int row) {
+    if (m_keyIndexValid && !m_keyIndex.contains(key))
+        m_keyIndex.insert(key, row);
+}
+
+int FindListItem(const CellarTable &table, const QString &key, int column) {
+    return table.FindListItem(key, column);
+}
+
+QStringList GetListViewCaptions(const CellarTable &table) { return table.GetListViewCaptions(); }

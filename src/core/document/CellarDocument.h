@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class Cellar;
+class QIODevice;
+
+// The outcome of reading or writing a cellar document, with a message for the user.
+struct DocumentResult {
+    bool ok = true;
+    QString message; // names the file and the reason when !ok
+    qint64 line = 0; // 1-based position of a parse error, 0 when it does not apply
+    qint64 column = 0;
+
+    static DocumentResult Success() { return {}; }
+    static DocumentResult Failure(const QString &message, qint64 line = 0, qint64 column = 0) {
+        return {false, message, line, column};
+    }
+};
+
+// Called as work advances so that a window can step a progress bar; total may be 0 when unknown.
+using DocumentProgress = std::function<void(qint64 done, qint64 total)>;
+
+// Reads a cellar document and replaces the three tables with its rows, reference counts rebuilt.
+// Every element named "Wine", "Producer" or "Appellation" at any depth becomes a row; unknown
+// attributes are ignored, missing ones give empty cells. A document that cannot be read leaves
+// the tables exactly as they were and says why (file, line, column, reason).
+DocumentResult ReadCellarDocument(QIODevice &device, Cellar &cellar,
+                                  const QString &fileName = QString(),
+                                  const DocumentProgress &progress = {});
+DocumentResult OpenXMLFile(const QString &path, Cellar &cellar,
+                           const DocumentProgress &progress = {});
+
+// Writes the three tables in the document layout: declaration, one element a line, four blanks
+// per level, the key attribute always, further attributes only when not empty.
+DocumentResult WriteCellarDocument(QIODevice &device, const Cellar &cellar,
+                                   const DocumentProgress &progress = {});
+// Makes the backup copy, then writes to a temporary file beside the target and renames it over
+// the target, so that a failed save leaves the previous file whole.
+DocumentResult SaveXMLFile(const QString &path, const Cellar &cellar,
+                           const DocumentProgress &progress = {});
