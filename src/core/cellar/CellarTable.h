@@ -88,6 +88,14 @@ public:
 
     CellarStringPool &Pool() const { return *m_pool; }
 
+    // The last sort of the table's rows (column -1: never sorted), repeated by SortAsIs.
+    int LastSortColumn() const { return m_lastSortColumn; }
+    bool LastSortAscending() const { return m_lastSortAscending; }
+    void SetLastSort(int column, bool ascending) {
+        m_lastSortColumn = column;
+        m_lastSortAscending = ascending;
+    }
+
 signals:
     void BulkUpdateBegun();
     void BulkUpdateEnded();
@@ -119,6 +127,8 @@ private:
     mutable bool m_keyIndexValid = true;
     int m_updateDepth = 0;
     bool m_rowsChangedMark = false;
+    int m_lastSortColumn = -1;
+    bool m_lastSortAscending = true;
 };
 
 // The lookup shared by every part of the program. Column 0 compares the caption, column n > 0
