@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace {
 
@@ -32,6 +33,11 @@ int ParseArguments(QCommandLineParser &parser, const QString &command, const QSt
 }
 
 bool ReadDocument(const QString &path, Cellar &cellar, CliStreams &streams) {
+    // The program opens nothing for a missing file; a script wants to hear about it.
+    if (!QFileInfo(path).isFile()) {
+        streams.err << "Cannot open \"" << path << "\": there is no such file.\n";
+        return false;
+    }
     const DocumentResult result = OpenXMLFile(path, cellar);
     if (!result.ok)
         streams.err << result.message << "\n";

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class CellarTable;
+
+// How texts are folded before a search compares them.
+struct FindOptions {
+    bool caseSensitive = false;      // foCaseSensitive
+    bool ignoreAccentedChars = true; // foIgnoreAccentedChars
+};
+
+// Folds a text for matching: the common Western accented letters lose their accents, the
+// accents and curly single quotes become a straight apostrophe, and without case sensitivity
+// the letters A to Z become lower case (only those, as the search always did).
+QString FoldForFind(const QString &text, const FindOptions &options);
+
+// An owner's replacement for the matching of a row: sets handled and returns whether it matches.
+using CustomFind = std::function<bool(int row, const QString &searchText, bool &handled)>;
+
+// Whether the folded search text occurs in any cell of the row.
+bool RowMatches(const CellarTable &table, int row, const QString &searchText,
+                const FindOptions &options, const CustomFind &customFind = {});
+
+// The first matching row from start on, or -1.
+int FindRow(const CellarTable &table, int start, const QString &searchText,
+            const FindOptions &options, const CustomFind &customFind = {});
