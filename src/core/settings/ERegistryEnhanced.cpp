@@ -1,0 +1,4 @@
+#include "ERegistryEnhanced.h"
+
+ERegistryEnhanced::ERegistryEnhanced(const QString &message)
+    : std::runtime_error(message.toStdString()), m_message(message) {}
