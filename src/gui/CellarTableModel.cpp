@@ -1,9 +1,13 @@
 #include "CellarTableModel.h"
 
-#include <QSize>
+#include "cellar/WineRowColour.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QPalette>
 
 CellarTableModel::CellarTableModel(CellarTable &table, QObject *parent)
-    : QAbstractTableModel(parent), m_table(table) {
+    : QAbstractTableModel(parent), m_table(table), m_currentYear(QDate::currentDate().year()) {
     const auto beginReset = [this] {
         if (m_resetDepth++ == 0)
             beginResetModel();
@@ -42,6 +46,19 @@ QVariant CellarTableModel::data(const QModelIndex &index, int role) const {
         return {};
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return m_table.Cell(index.row(), index.column());
+    if (role == Qt::ForegroundRole && m_table.Kind() == CellarTableKind::Wines) {
+        switch (WineRowColourFor(m_table.Cell(index.row(), WineColumn::Quantity),
+                                 m_table.Cell(index.row(), WineColumn::DrinkBy), m_currentYear)) {
+        case WineRowColour::Disabled:
+            return QApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+        case WineRowColour::Highlight:
+            return QApplication::palette().brush(QPalette::Active, QPalette::Highlight);
+        case WineRowColour::Black:
+            return QBrush(Qt::black);
+        case WineRowColour::Normal:
+            break;
+        }
+    }
     return {};
 }
 
@@ -50,8 +67,6 @@ QVariant CellarTableModel::headerData(int section, Qt::Orientation orientation, 
         return {};
     if (role == Qt::DisplayRole)
         return m_table.Columns().at(section).caption;
-    if (role == Qt::SizeHintRole)
-        return QSize(m_table.Columns().at(section).width, 0);
     return {};
 }
 

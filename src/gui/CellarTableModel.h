@@ -13,6 +13,8 @@ public:
     explicit CellarTableModel(CellarTable &table, QObject *parent = nullptr);
 
     CellarTable &Table() const { return m_table; }
+    // Wine rows are coloured against this year (the current one unless a test sets it).
+    void SetCurrentYear(int year) { m_currentYear = year; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -26,4 +28,5 @@ private:
     CellarTable &m_table;
     // Cleared and bulk-updated tables both reset the model; a nested pair resets once.
     int m_resetDepth = 0;
+    int m_currentYear;
 };

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The common application data folder (shared by all users) in which the program's reference
+// lists live, ending with a separator. On Windows the system's program data folder; elsewhere
+// the shared data folder of the installation ("<prefix>/share/"), found from the program's own
+// folder and the desktop's data folders, so that the lists are also found when the program
+// runs from its build folder.
+QString CommonApplicationDataFolder(const QString &programFolder);
+
+// The user's documents folder, the starting folder of the file dialogs.
+QString UserDocumentsFolder();
+
+// Appends the platform's separator when the path does not end with one.
+QString WithTrailingSeparator(const QString &path);

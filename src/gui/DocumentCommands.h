@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+class MainWindow;
+
+// New, Open, Save, Save As and the save prompt, around the core reader and writer: the dialogs,
+// the exact extension rules, the recent-documents list, the progress bar and the modified mark.
+class DocumentCommands {
+public:
+    explicit DocumentCommands(MainWindow &window) : m_window(window) {}
+
+    void NewToolButtonClick();
+    void OpenToolButtonClick();
+    void SaveToolButtonClick();
+    void SaveAsToolButtonClick();
+    // Offers to save before the tables are replaced; the caller always goes on afterwards.
+    void SaveCurrent();
+
+    // Replaces the tables with the document. Nothing happens for a missing file; a document that
+    // cannot be read is reported and the open document stays as it was. True when it was read.
+    bool OpenXMLFile(const QString &path);
+    // Writes the tables; a failure is reported and leaves the modified mark set.
+    bool SaveXMLFile(const QString &path);
+    // A click on an entry of the recent-documents menu.
+    void OpenPopupMenuClick(const QString &path);
+
+    QString LastOpenFolder() const { return m_lastOpenFolder; }
+
+private:
+    MainWindow &m_window;
+    QString m_lastOpenFolder;
+    int m_saveAsFilter = 0;
+};

@@ -1,0 +1,151 @@
+#include "TQelListView.h"
+
+#include "CellarTableModel.h"
+#include "FindDialog.h"
+#include "Prompter.h"
+#include "cellar/CellarTable.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+TQelListView::TQelListView(CellarTable &table, const CellarSorter &sorter, Prompter &prompter,
+                           QWidget *parent)
+    : QTreeView(parent), m_table(table), m_sorter(sorter), m_prompter(prompter),
+      m_model(new CellarTableModel(table, this)) {
+    setModel(m_model);
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false); // the view sorts the table itself, never through a proxy
+    header()->setSectionsClickable(true);
+    header()->setSectionsMovable(false);
+    header()->setSortIndicatorShown(false);
+    const auto &columns = table.Columns();
+    for (int column = 0; column < columns.size(); ++column)
+        header()->resizeSection(column, columns.at(column).width);
+    connect(header(), &QHeaderView::sectionClicked, this, &TQelListView::HeaderClicked);
+    // Sorts started elsewhere (after an open or an edit) move the arrow too.
+    connect(&table, &CellarTable::Reordered, this, &TQelListView::ShowSortArrow);
+    connect(&table, &CellarTable::BulkUpdateEnded, this, &TQelListView::ShowSortArrow);
+}
+
+void TQelListView::HeaderClicked(int column) {
+    const bool ascending =
+        column != m_table.LastSortColumn() ? true : !m_table.LastSortAscending();
+    Sort(column, ascending);
+}
+
+void TQelListView::Sort(int column, bool ascending) {
+    if (m_table.ColumnCount() == 0)
+        return;
+    m_sorter.Sort(m_table, column, ascending);
+    ShowSortArrow();
+}
+
+void TQelListView::SortAsIs() {
+    m_sorter.SortAsIs(m_table);
+    ShowSortArrow();
+}
+
+void TQelListView::ShowSortArrow() {
+    const int column = m_table.LastSortColumn();
+    header()->setSortIndicatorShown(column >= 0);
+    // Qt's header draws its down arrow for Qt::AscendingOrder; this view shows the up arrow
+    // for an ascending sort, as it always has.
+    if (column >= 0)
+        header()->setSortIndicator(column, m_table.LastSortAscending() ? Qt::DescendingOrder
+                                                                        : Qt::AscendingOrder);
+}
+
+void TQelListView::Find() {
+    m_findStart = 0;
+    m_findOldStart = -1;
+    if (m_findDialog)
+        m_findDialog->deleteLater();
+    m_findDialog = new FindDialog(this);
+    m_findDialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_findDialog, &FindDialog::FindNextRequested, this, &TQelListView::Search);
+    m_findDialog->show();
+}
+
+void TQelListView::FindNext() {
+    if (m_findDialog && !m_findDialog->Text().isEmpty())
+        Search();
+}
+
+void TQelListView::FindText(const QString &text) {
+    m_findStart = 0;
+    m_findOldStart = -1;
+    if (m_findDialog)
+        m_findDialog->deleteLater();
+    m_findDialog = new FindDialog(this);
+    connect(m_findDialog, &FindDialog::FindNextRequested, this, &TQelListView::Search);
+    m_findDialog->SetText(text);
+    FindNext();
+}
+
+void TQelListView::FindRefresh() {
+    const int first = FirstSelectedRow();
+    m_findStart = first >= 0 ? first : 0;
+}
+
+void TQelListView::Search() {
+    const QString text = m_findDialog ? m_findDialog->Text() : QString();
+    const int row = FindRow(m_table, m_findStart, text, m_findOptions, m_customFind);
+    if (m_findDialog)
+        m_findDialog->hide(); // kept for F3, which searches again with its text
+    if (row >= 0) {
+        SelectRow(row);
+        emit RowClicked();
+        m_findStart = row + 1;
+        m_findOldStart = row + 1;
+    } else if (m_findOldStart == -1) {
+        m_findStart = 0;
+        m_prompter.ShowMessage(tr("Search Results"),
+                               tr("Search string \"%1\" not found.").arg(text));
+    } else {
+        m_prompter.ShowMessage(tr("Search Results"),
+                               tr("No more instances of \"%1\" found.").arg(text));
+    }
+    setFocus();
+}
+
+QList<int> TQelListView::SelectedRows() const {
+    QList<int> rows;
+    if (!selectionModel())
+        return rows;
+    for (const QModelIndex &index : selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+int TQelListView::FirstSelectedRow() const {
+    const QList<int> rows = SelectedRows();
+    return rows.isEmpty() ? -1 : rows.first();
+}
+
+void TQelListView::SelectRow(int row) {
+    clearSelection();
+    if (row < 0 || row >= m_table.RowCount())
+        return;
+    const QModelIndex index = m_model->index(row, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                 QItemSelectionModel::Rows);
+    scrollTo(index, QAbstractItemView::EnsureVisible);
+}
+
+void TQelListView::keyPressEvent(QKeyEvent *event) {
+    event->ignore(); // a handler of KeyPressed accepts what it handles
+    emit KeyPressed(event);
+    if (!event->isAccepted())
+        QTreeView::keyPressEvent(event);
+}
+
+void TQelListView::mouseReleaseEvent(QMouseEvent *event) {
+    QTreeView::mouseReleaseEvent(event);
+    emit RowClicked();
+}

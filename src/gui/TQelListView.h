@@ -1,0 +1,66 @@
+#pragma once
+
+#include "cellar/CellarFind.h"
+#include "cellar/CellarSorter.h"
+
+#include <QPointer>
+#include <QTreeView>
+
+class CellarTable;
+class CellarTableModel;
+#include "FindDialog.h"
+class Prompter;
+
+// The report view of a table: sorts on a header click with the direction arrow, repeats the
+// last sort, and searches all cells from the Find dialog. Sorting reorders the table's rows
+// themselves, so what is saved or exported follows what the user sees.
+class TQelListView : public QTreeView {
+    Q_OBJECT
+public:
+    TQelListView(CellarTable &table, const CellarSorter &sorter, Prompter &prompter,
+                 QWidget *parent = nullptr);
+
+    CellarTable &Table() const { return m_table; }
+    CellarTableModel *TableModel() const { return m_model; }
+
+    void Sort(int column, bool ascending);
+    void SortAsIs();
+    void Find();
+    void FindNext();
+    void FindText(const QString &text);
+    void FindRefresh();
+    FindDialog *CurrentFindDialog() const { return m_findDialog; }
+
+    FindOptions Options() const { return m_findOptions; }
+    void SetFindOptions(const FindOptions &options) { m_findOptions = options; }
+    void SetOnCustomFind(CustomFind customFind) { m_customFind = std::move(customFind); }
+
+    // Selected rows in display order; the first selected row or -1.
+    QList<int> SelectedRows() const;
+    int FirstSelectedRow() const;
+    void SelectRow(int row);
+
+signals:
+    // A click on the view, also raised when a search selects a row.
+    void RowClicked();
+    void KeyPressed(QKeyEvent *event);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void HeaderClicked(int column);
+    void ShowSortArrow();
+    void Search();
+
+    CellarTable &m_table;
+    const CellarSorter &m_sorter;
+    Prompter &m_prompter;
+    CellarTableModel *m_model;
+    QPointer<FindDialog> m_findDialog;
+    FindOptions m_findOptions;
+    CustomFind m_customFind;
+    int m_findStart = 0;
+    int m_findOldStart = -1;
+};
