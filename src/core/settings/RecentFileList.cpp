@@ -2,7 +2,9 @@
 
 namespace {
 
-QString WithoutAccelerators(QString text) { return text.remove(QLatin1Char('&')); }
+QString WithoutAccelerators(QString text) {
+    return text.remove(QLatin1Char('&'));
+}
 
 } // namespace
 
