@@ -36,6 +36,9 @@
 
 namespace {
 
+// The application title, shown alone in the caption while no document is open.
+QString ApplicationTitle() { return QObject::tr("Cuvarium"); }
+
 const QString kSettingsKey = QStringLiteral("Software\\Korvane\\Cuvarium");
 const QString kOpenHistory = QStringLiteral("History Lists\\Open");
 const QString kImportHistory = QStringLiteral("History Lists\\Import");
@@ -68,7 +71,7 @@ FormPlacement PlacementOf(const QWidget &window) {
 
 MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainWindow"));
-    setWindowTitle(QApplication::applicationDisplayName());
+    setWindowTitle(ApplicationTitle());
     setAcceptDrops(true);
     m_programFolder =
         setup.programFolder.isEmpty() ? QApplication::applicationDirPath() : setup.programFolder;
@@ -405,7 +408,7 @@ void MainWindow::EndProcessing() {
 }
 
 void MainWindow::UpdateStatusBar() {
-    const QString title = QApplication::applicationDisplayName();
+    const QString title = ApplicationTitle();
     setWindowTitle(m_documentPath.isEmpty()
                        ? title
                        : QFileInfo(m_documentPath).fileName() + QStringLiteral(" - ") + title);
