@@ -183,7 +183,9 @@ void TestMainWindow::openExtensionRules() {
     QCOMPARE(w.Data().Wines().LastSortColumn(), 6);
     QCOMPARE(w.Data().Producers().ReferenceCount(0), 1);
     QCOMPARE(w.RecentDocuments().Entries().first(), lower);
+    w.Documents().OpenToolButtonClick(); // cancelled; starts in the last document's folder
     QCOMPARE(f.prompter.fileRequests.last().directory, m_dir.path());
+    QCOMPARE(w.CurrentDocumentPath(), lower);
 }
 
 void TestMainWindow::failedOpenKeepsDocument() {
