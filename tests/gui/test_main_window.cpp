@@ -33,6 +33,41 @@ void WriteFile(const QString &path, const QByteArray &bytes) {
     file.write(bytes);
 }
 
+// A minimal shell shortcut whose LinkInfo names a local path (code-page string).
+QByteArray ShortcutTo(const QString &windowsPath) {
+    const auto u32 = [](QByteArray &bytes, quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            bytes.append(char((value >> (8 * i)) & 0xFF));
+    };
+    QByteArray link;
+    u32(link, 0x4C);
+    link.append(QByteArray::fromHex("0114020000000000c000000000000046"));
+    u32(link, 0x02); // HasLinkInfo
+    link.append(QByteArray(76 - link.size(), '\0'));
+    link[60] = 1; // SW_SHOWNORMAL
+    const QByteArray base = windowsPath.toLatin1() + '\0';
+    QByteArray volume;
+    u32(volume, 0x11);
+    u32(volume, 3);
+    u32(volume, 0);
+    u32(volume, 0x10);
+    volume.append('\0');
+    QByteArray info;
+    const quint32 baseOffset = 0x1C + quint32(volume.size());
+    const quint32 suffixOffset = baseOffset + quint32(base.size());
+    u32(info, suffixOffset + 1);
+    u32(info, 0x1C);
+    u32(info, 1); // VolumeIDAndLocalBasePath
+    u32(info, 0x1C);
+    u32(info, baseOffset);
+    u32(info, 0);
+    u32(info, suffixOffset);
+    info.append(volume).append(base).append('\0');
+    link.append(info);
+    u32(link, 0); // terminal block
+    return link;
+}
+
 // A window on an empty in-memory settings store, with the reference lists of the build tree.
 struct Fixture {
     ScriptedPrompter prompter;
@@ -324,6 +359,14 @@ void TestMainWindow::startupDocument() {
         MainWindow next(setup);
         next.Start({});
         QCOMPARE(next.CurrentDocumentPath(), spaced);
+    }
+    {
+        // A shortcut on the command line is followed to its target.
+        const QString link = m_dir.filePath("cellar shortcut.lnk");
+        WriteFile(link, ShortcutTo(QDir::toNativeSeparators(spaced).replace('/', '\\')));
+        Fixture f;
+        f.window->Start({link});
+        QCOMPARE(f.window->CurrentDocumentPath(), spaced);
     }
     {
         // With the option off and no document, the default appellations are imported.
