@@ -1,1 +1,321 @@
-int main() { return 0; }
+// cuvarium-bench: prints how fast cellar documents are read and written and how much memory a
+// read takes. Not a test: it judges nothing, it only reports figures.
+//
+//   cuvarium-bench [--input FILE]... [--generator gen-cellar.py] [--sizes 1000,10000,100000]
+//                  [--runs N]
+//
+// Without --input it generates cellars of the given sizes in a temporary folder. Each timing is
+// the best of several runs; peak memory is measured in a child process of this program, so
+// that each measurement starts from a fresh heap.
+
+#include "cellar/Cellar.h"
+#include "document/CellarDocument.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <memory>
+
+namespace {
+
+struct Options {
+    QStringList inputs;
+    QString generator = QStringLiteral(CUVARIUM_GEN_CELLAR);
+    QList<int> sizes = {1000, 10000, 100000};
+    int runs = 0; // 0: chosen by size
+};
+
+// The figures of one document.
+struct Figures {
+    QString label;
+    qint64 fileBytes = 0;
+    int wines = 0;
+    double readMs = 0;
+    double parseMs = 0;
+    double writeMs = 0;
+    double saveMs = 0;
+    qint64 readPeakBytes = 0;
+    qint64 parsePeakBytes = 0;
+};
+
+void Fail(const QString &message) {
+    std::fprintf(stderr, "cuvarium-bench: %s\n", qPrintable(message));
+    std::exit(1);
+}
+
+void Usage() {
+    std::fprintf(stderr, "usage: cuvarium-bench [--input FILE]... [--generator gen-cellar.py] "
+                         "[--sizes N,N,...] [--runs N]\n");
+    std::exit(2);
+}
+
+// Runs the work `runs` times and returns the fastest, in milliseconds; setup is not timed.
+double BestOf(int runs, const std::function<void()> &setup, const std::function<void()> &work) {
+    double best = std::numeric_limits<double>::max();
+    for (int run = 0; run < runs; ++run) {
+        if (setup)
+            setup();
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
+// A field of /proc/self/status ("VmRSS", "VmHWM") in bytes, or -1.
+qint64 StatusBytes(const char *field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+void LoadOrFail(const QString &file, Cellar &cellar) {
+    const DocumentResult result = OpenXMLFile(file, cellar);
+    if (!result.ok)
+        Fail(result.message);
+}
+
+// A bare pugixml parse of the file with the reader's options, touching every attribute's name
+// and value once: the floor that the reader is compared with.
+quint64 BareParse(const QString &file) {
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_file(
+        QFile::encodeName(file).constData(), pugi::parse_escapes | pugi::parse_wconv_attribute);
+    if (!parsed)
+        Fail(QStringLiteral("pugixml cannot parse %1: %2").arg(file, parsed.description()));
+    quint64 sum = 0;
+    const pugi::xml_node root = document;
+    pugi::xml_node node = root.first_child();
+    while (node) {
+        for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
+             attribute = attribute.next_attribute())
+            sum += quint64(quint8(attribute.name()[0])) + quint8(attribute.value()[0]);
+        if (const pugi::xml_node child = node.first_child()) {
+            node = child;
+            continue;
+        }
+        while (node && !node.next_sibling()) {
+            node = node.parent();
+            if (node == root)
+                node = pugi::xml_node();
+        }
+        if (node)
+            node = node.next_sibling();
+    }
+    return sum;
+}
+
+// Reading into an empty cellar; freeing the previous one is not part of the time.
+double MeasureRead(const QString &file, int runs, int *wines) {
+    std::unique_ptr<Cellar> cellar;
+    const double best = BestOf(
+        runs, [&] { cellar = std::make_unique<Cellar>(); }, [&] { LoadOrFail(file, *cellar); });
+    *wines = cellar->Wines().RowCount();
+    return best;
+}
+
+double MeasureBareParse(const QString &file, int runs) {
+    volatile quint64 sink = 0;
+    return BestOf(runs, {}, [&] { sink = sink + BareParse(file); });
+}
+
+// Writing the document to a plain file: the writer's own cost.
+double MeasureWrite(const QString &file, const QString &target, int runs) {
+    Cellar cellar;
+    LoadOrFail(file, cellar);
+    // A new file each time: rewriting a truncated file costs ext4 an early flush on close.
+    return BestOf(
+        runs, [&] { QFile::remove(target); },
+        [&] {
+            QFile out(target);
+            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                Fail(out.errorString());
+            const DocumentResult result = WriteCellarDocument(out, cellar);
+            if (!result.ok)
+                Fail(result.message);
+        });
+}
+
+// The Save command's path: backup copy of the previous file, temporary file, synced rename.
+double MeasureSave(const QString &file, const QString &target, int runs) {
+    Cellar cellar;
+    LoadOrFail(file, cellar);
+    const DocumentResult first = SaveXMLFile(target, cellar);
+    if (!first.ok)
+        Fail(first.message);
+    return BestOf(runs, {}, [&] {
+        const DocumentResult result = SaveXMLFile(target, cellar);
+        if (!result.ok)
+            Fail(result.message);
+    });
+}
+
+// Runs one measurement in a child process of this program and returns how far its resident
+// memory grew at the peak.
+qint64 MeasurePeakInChild(const QString &what, const QString &file) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), what, file});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        Fail(QStringLiteral("the %1 measurement of %2 failed").arg(what, file));
+    return child.readAllStandardOutput().trimmed().toLongLong();
+}
+
+// The child's side: prints the growth of resident memory from before the work to its peak.
+int RunChild(const QString &what, const QString &file) {
+    const qint64 before = StatusBytes("VmRSS");
+    // Start the high-water mark here where the kernel allows it; else the start-up peak is
+    // below the work's anyway.
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
+    clearRefs.close();
+    if (what == QLatin1String("read")) {
+        Cellar cellar;
+        LoadOrFail(file, cellar);
+    } else if (what == QLatin1String("parse")) {
+        BareParse(file);
+    } else {
+        return 2;
+    }
+    const qint64 peak = StatusBytes("VmHWM");
+    std::printf("%lld\n", static_cast<long long>(peak < 0 || before < 0 ? -1 : peak - before));
+    return 0;
+}
+
+QString Generate(const QString &generator, int wines, const QString &folder) {
+    const QString out = folder + QStringLiteral("/cellar-%1.xml").arg(wines);
+    QProcess python;
+    python.setProcessChannelMode(QProcess::ForwardedChannels);
+    python.start(QStringLiteral("python3"),
+                 {generator, QStringLiteral("--wines"), QString::number(wines),
+                  QStringLiteral("--format"), QStringLiteral("xml"), QStringLiteral("--out"), out,
+                  QStringLiteral("--quiet")});
+    if (!python.waitForFinished(-1) || python.exitStatus() != QProcess::NormalExit ||
+        python.exitCode() != 0)
+        Fail(QStringLiteral("cannot generate a cellar of %1 wines with %2")
+                 .arg(wines)
+                 .arg(generator));
+    return out;
+}
+
+Figures MeasureDocument(const QString &file, const QString &scratch, int runs) {
+    Figures figures;
+    figures.label = QFileInfo(file).fileName();
+    figures.fileBytes = QFileInfo(file).size();
+    if (runs <= 0)
+        runs = figures.fileBytes > (qint64(8) << 20) ? 3 : 7;
+    figures.readMs = MeasureRead(file, runs, &figures.wines);
+    figures.parseMs = MeasureBareParse(file, runs);
+    figures.writeMs = MeasureWrite(file, scratch + QStringLiteral("/written.xml"), runs);
+    figures.saveMs = MeasureSave(file, scratch + QStringLiteral("/saved.xml"), runs);
+    figures.readPeakBytes = MeasurePeakInChild(QStringLiteral("read"), file);
+    figures.parsePeakBytes = MeasurePeakInChild(QStringLiteral("parse"), file);
+    return figures;
+}
+
+void PrintFigures(const Figures &f) {
+    const double bytes = double(std::max<qint64>(f.fileBytes, 1));
+    std::printf("%s: %d wines, %lld bytes\n", qPrintable(f.label), f.wines,
+                static_cast<long long>(f.fileBytes));
+    std::printf("  read into the tables  %9.2f ms\n", f.readMs);
+    std::printf("  bare pugixml parse    %9.2f ms  (same options, every attribute visited)\n",
+                f.parseMs);
+    std::printf("  write                 %9.2f ms  (to a plain file)\n", f.writeMs);
+    std::printf("  save                  %9.2f ms  (backup copy, temporary file, rename)\n",
+                f.saveMs);
+    std::printf("  read / parse          %9.2f\n", f.readMs / f.parseMs);
+    std::printf("  write / read          %9.2f\n", f.writeMs / f.readMs);
+    // Without /proc (not Linux) the child reports -1.
+    std::printf("  peak memory of read   %9.2f bytes per byte of file (%.1f MB)\n",
+                double(f.readPeakBytes) / bytes, double(f.readPeakBytes) / 1048576.0);
+    std::printf("  peak memory of parse  %9.2f bytes per byte of file (%.1f MB)\n\n",
+                double(f.parsePeakBytes) / bytes, double(f.parsePeakBytes) / 1048576.0);
+}
+
+void PrintTable(const QList<Figures> &all) {
+    std::printf("%8s %9s %9s %9s %9s %9s %10s %10s %9s\n", "wines", "file MB", "read ms",
+                "parse ms", "write ms", "save ms", "read/parse", "write/read", "peak B/B");
+    for (const Figures &f : all) {
+        std::printf("%8d %9.2f %9.2f %9.2f %9.2f %9.2f %10.2f %10.2f %9.2f\n", f.wines,
+                    double(f.fileBytes) / 1048576.0, f.readMs, f.parseMs, f.writeMs, f.saveMs,
+                    f.readMs / f.parseMs, f.writeMs / f.readMs,
+                    double(f.readPeakBytes) / double(std::max<qint64>(f.fileBytes, 1)));
+    }
+}
+
+Options ParseOptions(const QStringList &arguments) {
+    Options options;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (argument == QLatin1String("--input") && hasValue) {
+            options.inputs.append(arguments[++i]);
+        } else if (argument == QLatin1String("--generator") && hasValue) {
+            options.generator = arguments[++i];
+        } else if (argument == QLatin1String("--sizes") && hasValue) {
+            options.sizes.clear();
+            for (const QString &size : arguments[++i].split(QLatin1Char(','))) {
+                bool ok = false;
+                options.sizes.append(size.toInt(&ok));
+                if (!ok || options.sizes.last() <= 0)
+                    Usage();
+            }
+        } else if (argument == QLatin1String("--runs") && hasValue) {
+            options.runs = arguments[++i].toInt();
+        } else {
+            Usage();
+        }
+    }
+    return options;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 4 && arguments[1] == QLatin1String("--child"))
+        return RunChild(arguments[2], arguments[3]);
+    const Options options = ParseOptions(arguments);
+
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        Fail(QStringLiteral("cannot create a temporary folder"));
+    QStringList files = options.inputs;
+    for (const QString &file : files) {
+        if (!QFileInfo(file).isFile())
+            Fail(QStringLiteral("no such file: %1").arg(file));
+    }
+    if (files.isEmpty()) {
+        for (const int wines : options.sizes)
+            files.append(Generate(options.generator, wines, scratch.path()));
+    }
+
+    QList<Figures> all;
+    for (const QString &file : files) {
+        all.append(MeasureDocument(file, scratch.path(), options.runs));
+        PrintFigures(all.last());
+        std::fflush(stdout);
+    }
+    PrintTable(all);
+    return 0;
+}

@@ -21,20 +21,28 @@ struct DocumentResult {
 };
 
 // Called as work advances so that a window can step a progress bar; total may be 0 when unknown.
+// Reading counts in bytes of the document's text (the total is known once it is parsed), writing
+// in rows. It is called a bounded number of times: every few thousand rows and once at the end.
 using DocumentProgress = std::function<void(qint64 done, qint64 total)>;
 
 // Reads a cellar document and replaces the three tables with its rows, reference counts rebuilt.
 // Every element named "Wine", "Producer" or "Appellation" at any depth becomes a row; unknown
 // attributes are ignored, missing ones give empty cells. A document that cannot be read leaves
-// the tables exactly as they were and says why (file, line, column, reason).
+// the tables exactly as they were and says why (file, line, column, reason). The text is read in
+// the encoding its byte order mark or declaration names (UTF-8, UTF-16, UTF-32, ISO-8859-1,
+// windows-1252, US-ASCII); another encoding, a document type declaration (<!DOCTYPE>) or a file
+// larger than 256 MB is refused. The appellations-changed mark is set.
 DocumentResult ReadCellarDocument(QIODevice &device, Cellar &cellar,
                                   const QString &fileName = QString(),
                                   const DocumentProgress &progress = {});
+// A path where no file exists changes nothing and is no error: callers that must tell the user
+// check for the file first.
 DocumentResult OpenXMLFile(const QString &path, Cellar &cellar,
                            const DocumentProgress &progress = {});
 
 // Writes the three tables in the document layout: declaration, one element a line, four blanks
-// per level, the key attribute always, further attributes only when not empty.
+// per level, the key attribute always, further attributes only when not empty; UTF-8 without byte
+// order mark, CR LF line ends. A character that XML cannot carry is written as U+FFFD.
 DocumentResult WriteCellarDocument(QIODevice &device, const Cellar &cellar,
                                    const DocumentProgress &progress = {});
 // Makes the backup copy, then writes to a temporary file beside the target and renames it over

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "CellarDocument.h"
+
+#include <QString>
+
+class Cellar;
+class QIODevice;
+
+// Reads a cellar document into the three tables. The whole document is parsed and its rows are
+// collected first; only when all of it could be read are the tables cleared and filled, inside
+// one bulk update, so that a bad file never costs the user the cellar that was open.
+class CellarDocumentReader {
+public:
+    // Documents are small (a cellar of 100,000 wines is about 36 MB); anything far larger is
+    // refused before it is read rather than filling the memory.
+    static constexpr qint64 kMaxDocumentSize = qint64(256) << 20;
+    // The progress callback runs once per this many rows, so it never slows the load.
+    static constexpr int kProgressRowStep = 4096;
+
+    CellarDocumentReader(Cellar &cellar, const QString &displayName,
+                         const DocumentProgress &progress);
+
+    DocumentResult Read(QIODevice &device);
+
+private:
+    Cellar &m_cellar;
+    QString m_displayName;
+    const DocumentProgress &m_progress;
+};
