@@ -10,8 +10,9 @@
 
 #include "cellar/Cellar.h"
 #include "document/CellarDocument.h"
+#include "WindowBench.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -47,6 +48,7 @@ struct Figures {
     double saveMs = 0;
     qint64 readPeakBytes = 0;
     qint64 parsePeakBytes = 0;
+    WindowFigures window;
 };
 
 void Fail(const QString &message) {
@@ -229,6 +231,7 @@ Figures MeasureDocument(const QString &file, const QString &scratch, int runs) {
     figures.saveMs = MeasureSave(file, scratch + QStringLiteral("/saved.xml"), runs);
     figures.readPeakBytes = MeasurePeakInChild(QStringLiteral("read"), file);
     figures.parsePeakBytes = MeasurePeakInChild(QStringLiteral("parse"), file);
+    figures.window = MeasureWindow(file, runs);
     return figures;
 }
 
@@ -247,18 +250,32 @@ void PrintFigures(const Figures &f) {
     // Without /proc (not Linux) the child reports -1.
     std::printf("  peak memory of read   %9.2f bytes per byte of file (%.1f MB)\n",
                 double(f.readPeakBytes) / bytes, double(f.readPeakBytes) / 1048576.0);
-    std::printf("  peak memory of parse  %9.2f bytes per byte of file (%.1f MB)\n\n",
+    std::printf("  peak memory of parse  %9.2f bytes per byte of file (%.1f MB)\n",
                 double(f.parsePeakBytes) / bytes, double(f.parsePeakBytes) / 1048576.0);
+    const WindowFigures &w = f.window;
+    std::printf("  open in the window    %9.2f ms  (views refreshed, no sort after open)\n",
+                w.openMs);
+    std::printf("  open, sorted          %9.2f ms  (with the three multi-column sorts)\n",
+                w.openSortedMs);
+    std::printf("  SortWines             %9.2f ms  (seven stable sorts)\n", w.sortWinesMs);
+    std::printf("  one Add after OK      %9.2f ms  (row, counts, SortAsIs, view refresh)\n",
+                w.addMs);
+    std::printf("  window open / read    %9.2f\n", w.openMs / f.readMs);
+    std::printf("  SortWines / read      %9.2f\n", w.sortWinesMs / f.readMs);
+    std::printf("  Add / read            %9.2f\n\n", w.addMs / f.readMs);
 }
 
 void PrintTable(const QList<Figures> &all) {
-    std::printf("%8s %9s %9s %9s %9s %9s %10s %10s %9s\n", "wines", "file MB", "read ms",
-                "parse ms", "write ms", "save ms", "read/parse", "write/read", "peak B/B");
+    std::printf("%8s %9s %9s %9s %9s %9s %10s %10s %9s %10s %10s %9s\n", "wines", "file MB",
+                "read ms", "parse ms", "write ms", "save ms", "read/parse", "write/read",
+                "peak B/B", "open/read", "sort/read", "add/read");
     for (const Figures &f : all) {
-        std::printf("%8d %9.2f %9.2f %9.2f %9.2f %9.2f %10.2f %10.2f %9.2f\n", f.wines,
-                    double(f.fileBytes) / 1048576.0, f.readMs, f.parseMs, f.writeMs, f.saveMs,
-                    f.readMs / f.parseMs, f.writeMs / f.readMs,
-                    double(f.readPeakBytes) / double(std::max<qint64>(f.fileBytes, 1)));
+        std::printf("%8d %9.2f %9.2f %9.2f %9.2f %9.2f %10.2f %10.2f %9.2f %10.2f %10.2f %9.3f\n",
+                    f.wines, double(f.fileBytes) / 1048576.0, f.readMs, f.parseMs, f.writeMs,
+                    f.saveMs, f.readMs / f.parseMs, f.writeMs / f.readMs,
+                    double(f.readPeakBytes) / double(std::max<qint64>(f.fileBytes, 1)),
+                    f.window.openMs / f.readMs, f.window.sortWinesMs / f.readMs,
+                    f.window.addMs / f.readMs);
     }
 }
 
@@ -291,7 +308,10 @@ Options ParseOptions(const QStringList &arguments) {
 } // namespace
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
+    // The window measurements need no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 4 && arguments[1] == QLatin1String("--child"))
         return RunChild(arguments[2], arguments[3]);

@@ -1,0 +1,81 @@
+#include "WindowBench.h"
+
+#include "DocumentCommands.h"
+#include "MainWindow.h"
+#include "Prompter.h"
+#include "TQelListView.h"
+#include "cellar/WineOperations.h"
+#include "settings/MemoryRegistryBackend.h"
+#include "settings/TQelRegistryEnhanced.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Answers every question with No and every file dialog with Cancel.
+class SilentPrompter : public Prompter {
+public:
+    bool AskYesNo(const QString &) override { return false; }
+    void ShowError(const QString &text) override { qWarning("%s", qPrintable(text)); }
+    void ShowWarning(const QString &) override {}
+    void ShowMessage(const QString &, const QString &) override {}
+    FileDialogAnswer ChooseOpenFile(const FileDialogRequest &) override { return {}; }
+    FileDialogAnswer ChooseSaveFile(const FileDialogRequest &) override { return {}; }
+};
+
+double Elapsed(const QElapsedTimer &timer) { return double(timer.nsecsElapsed()) / 1e6; }
+
+} // namespace
+
+WindowFigures MeasureWindow(const QString &file, int runs) {
+    SilentPrompter prompter;
+    MainWindowSetup setup;
+    setup.settingsBackend = std::make_shared<MemoryRegistryBackend>();
+    setup.prompter = &prompter;
+    MainWindow window(setup);
+    window.Settings().SetValue("Options\\UseDefaultAppellations", false);
+    window.Start({});
+    window.show();
+    QApplication::processEvents();
+
+    WindowFigures figures;
+    figures.openMs = figures.openSortedMs = figures.sortWinesMs = figures.addMs =
+        std::numeric_limits<double>::max();
+    QStringList wine(WineColumn::Count);
+    wine[WineColumn::Producer] = QStringLiteral("Bench Producer");
+    wine[WineColumn::Appellation] = QStringLiteral("Bench Appellation");
+    wine[WineColumn::Color] = QStringLiteral("Red");
+    wine[WineColumn::Quantity] = QStringLiteral("6");
+    for (int run = 0; run < runs; ++run) {
+        window.Options().SortDataOnMultipleColumns = false;
+        QElapsedTimer timer;
+        timer.start();
+        window.Documents().OpenXMLFile(file);
+        QApplication::processEvents();
+        figures.openMs = std::min(figures.openMs, Elapsed(timer));
+
+        timer.restart();
+        SortWines(window.Sorter(), window.Data().Wines());
+        QApplication::processEvents();
+        figures.sortWinesMs = std::min(figures.sortWinesMs, Elapsed(timer));
+
+        window.Options().SortDataOnMultipleColumns = true;
+        timer.restart();
+        window.Documents().OpenXMLFile(file);
+        QApplication::processEvents();
+        figures.openSortedMs = std::min(figures.openSortedMs, Elapsed(timer));
+
+        timer.restart();
+        AddWineRow(window.Data(), wine, AutoPopulate{});
+        window.ListView(CellarTableKind::Wines)->SortAsIs();
+        window.SetModified(true);
+        window.UpdateStatusBar();
+        QApplication::processEvents();
+        figures.addMs = std::min(figures.addMs, Elapsed(timer));
+    }
+    return figures;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// What the main window adds to the core: opening a document into the views, the multi-column
+// sort of the wines, and the work of one Add after OK on a sorted cellar.
+struct WindowFigures {
+    double openMs = 0;       // the Open command with the views, sorting after open turned off
+    double openSortedMs = 0; // the same with the three multi-column sorts after open
+    double sortWinesMs = 0;  // SortWines alone (seven stable sorts)
+    double addMs = 0;        // one wine added: the row, the counts, SortAsIs, the view refresh
+};
+
+WindowFigures MeasureWindow(const QString &file, int runs);
