@@ -9,6 +9,9 @@
 #include "text/VersionText.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QBrush>
+#include <QPalette>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -104,6 +107,8 @@ private slots:
     void headerClickSorts();
     void findMessages();
     void shutdownStoresValues();
+    void defExportFollowsThePage();
+    void wineColours();
 
 private:
     QTemporaryDir m_dir;
@@ -437,6 +442,50 @@ void TestMainWindow::shutdownStoresValues() {
     QCOMPARE(store.GetMenu("History Lists\\Open").value(), QStringList({"/a.xml"}));
     QCOMPARE(store.GetMenu("History Lists\\Import").value(), QStringList({"/b.def"}));
     QVERIFY(store.GetValue("FormInfo\\Main Window").toString().endsWith("wsNormal"));
+}
+
+void TestMainWindow::defExportFollowsThePage() {
+    Fixture f;
+    MainWindow &w = *f.window;
+    w.Start({});
+    w.Data().Appellations().AppendRow({"Margaux", "Bordeaux/Médoc", "France"});
+    const QString path = m_dir.filePath("export.def");
+    w.ShowPage(CellarTableKind::Appellations);
+    w.Interchange().ExportToDEFFile(path);
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("Margaux\tBordeaux/M\xe9" "doc|France\r\n"));
+    written.close();
+    w.ShowPage(CellarTableKind::Wines); // another page: an empty file, the old one kept
+    w.Interchange().ExportToDEFFile(path);
+    QCOMPARE(QFileInfo(path).size(), 0);
+    QVERIFY(QFileInfo(m_dir.filePath("export.~def")).size() > 0);
+    QVERIFY(!w.Modified());
+}
+
+void TestMainWindow::wineColours() {
+    Fixture f;
+    MainWindow &w = *f.window;
+    w.Start({});
+    const int year = QDate::currentDate().year();
+    const auto wine = [](const QString &quantity, const QString &drinkBy) {
+        QStringList cells(WineColumn::Count);
+        cells[WineColumn::Quantity] = quantity;
+        cells[WineColumn::DrinkBy] = drinkBy;
+        return cells;
+    };
+    CellarTable &wines = w.Data().Wines();
+    wines.AppendRow(wine("0", QString::number(year)));
+    wines.AppendRow(wine("2", QString::number(year)));
+    wines.AppendRow(wine("2", ""));
+    wines.AppendRow(wine("2", QString::number(year + 5)));
+    QAbstractItemModel *model = w.ListView(CellarTableKind::Wines)->model();
+    const auto colour = [model](int row) { return model->index(row, 0).data(Qt::ForegroundRole); };
+    const QPalette palette = QApplication::palette();
+    QCOMPARE(colour(0).value<QBrush>().color(), palette.color(QPalette::Disabled, QPalette::Text));
+    QCOMPARE(colour(1).value<QBrush>().color(), palette.color(QPalette::Active, QPalette::Highlight));
+    QCOMPARE(colour(2).value<QBrush>().color(), QColor(Qt::black));
+    QVERIFY(!colour(3).isValid());
 }
 
 QTEST_MAIN(TestMainWindow)
