@@ -1,12 +1,15 @@
 #include "MainWindow.h"
 
+#include "AppellationCommands.h"
 #include "CellarTableModel.h"
 #include "DocumentCommands.h"
 #include "InterchangeCommands.h"
+#include "ProducerCommands.h"
 #include "Prompter.h"
 #include "RecentFilesMenu.h"
 #include "TQelListView.h"
 #include "WindowRoutines.h"
+#include "WineCommands.h"
 #include "platform/NativeRegistryBackend.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemProxy.h"
@@ -87,6 +90,9 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent) : QMainWin
     m_sorter.SetFormatSettings(ProgramFormatSettings());
     m_documents = std::make_unique<DocumentCommands>(*this);
     m_interchange = std::make_unique<InterchangeCommands>(*this);
+    m_wineCommands = new WineCommands(*this);
+    m_producerCommands = new ProducerCommands(*this);
+    m_appellationCommands = new AppellationCommands(*this);
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
@@ -121,6 +127,9 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent) : QMainWin
     connect(m_importHistory, &RecentFilesMenu::EntryClicked, this,
             [this](const QString &path) { m_interchange->ImportPopupMenuClick(path); });
 
+    m_contextMenus = {m_wineCommands->BuildContextMenu(this),
+                      m_producerCommands->BuildContextMenu(this),
+                      m_appellationCommands->BuildContextMenu(this)};
     CreateActions();
     CreateMenusAndToolBar();
     connect(m_pages, &QTabWidget::currentChanged, this, &MainWindow::PageControl1Change);
@@ -141,6 +150,10 @@ TQelListView *MainWindow::CreateListView(CellarTableKind kind, const QString &na
             [this, kind] { QelListViewDblClick(kind); });
     connect(view, &TQelListView::KeyPressed, this,
             [this, kind](QKeyEvent *event) { QelListViewKeyDown(kind, event); });
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this, [this, kind, view](const QPoint &at) {
+        ContextMenu(kind)->popup(view->viewport()->mapToGlobal(at));
+    });
     m_views[size_t(kind)] = view;
     return view;
 }
@@ -216,6 +229,28 @@ void MainWindow::CreateActions() {
     connect(Action("FindToolButton"), &QAction::triggered, this, &MainWindow::FindToolButtonClick);
     connect(Action("SortToolButton"), &QAction::triggered, this, &MainWindow::SortToolButtonClick);
     connect(Action("ReleaseNotes1"), &QAction::triggered, this, &MainWindow::ReleaseNotes1Click);
+    connect(Action("AddToolButton"), &QAction::triggered, this, &MainWindow::AddToolButtonClick);
+    connect(Action("AddWine"), &QAction::triggered, m_wineCommands, &WineCommands::AddWine);
+    connect(Action("AddProducer"), &QAction::triggered, m_producerCommands,
+            &ProducerCommands::AddProducer);
+    connect(Action("AddAppellation"), &QAction::triggered, m_appellationCommands,
+            &AppellationCommands::AddAppellation);
+}
+
+QMenu *MainWindow::ContextMenu(CellarTableKind kind) {
+    QMenu *menu = m_contextMenus[size_t(kind)];
+    switch (kind) {
+    case CellarTableKind::Wines:
+        m_wineCommands->PrepareContextMenu(menu);
+        break;
+    case CellarTableKind::Producers:
+        m_producerCommands->PrepareContextMenu(menu);
+        break;
+    case CellarTableKind::Appellations:
+        m_appellationCommands->PrepareContextMenu(menu);
+        break;
+    }
+    return menu;
 }
 
 void MainWindow::CreateMenusAndToolBar() {
@@ -455,8 +490,20 @@ void MainWindow::QelListViewKeyDown(CellarTableKind kind, QKeyEvent *event) {
     } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         QelListViewDblClick(kind);
         event->accept();
+    } else if (event->key() == Qt::Key_Delete) {
+        switch (kind) {
+        case CellarTableKind::Wines:
+            m_wineCommands->DeleteWines();
+            break;
+        case CellarTableKind::Producers:
+            m_producerCommands->DeleteProducers();
+            break;
+        case CellarTableKind::Appellations:
+            m_appellationCommands->DeleteAppellations();
+            break;
+        }
+        event->accept();
     }
-    // Delete belongs to the table commands of the wines, producers and appellations.
 }
 
 void MainWindow::QelListView1Click() {
@@ -469,8 +516,34 @@ void MainWindow::QelListView1Click() {
 }
 
 void MainWindow::QelListViewDblClick(CellarTableKind kind) {
-    // Properties, or Add / Modify, belong to the table commands.
-    Q_UNUSED(kind);
+    switch (kind) {
+    case CellarTableKind::Wines:
+        m_wineCommands->QelListViewDblClick();
+        break;
+    case CellarTableKind::Producers:
+        m_producerCommands->QelListViewDblClick();
+        break;
+    case CellarTableKind::Appellations:
+        m_appellationCommands->QelListViewDblClick();
+        break;
+    }
+}
+
+void MainWindow::AddToolButtonClick() {
+    const TQelListView *view = GetActiveQelListView();
+    if (!view)
+        return;
+    switch (view->Table().Kind()) {
+    case CellarTableKind::Wines:
+        m_wineCommands->AddFromToolBar();
+        break;
+    case CellarTableKind::Producers:
+        m_producerCommands->AddFromToolBar();
+        break;
+    case CellarTableKind::Appellations:
+        m_appellationCommands->AddFromToolBar();
+        break;
+    }
 }
 
 void MainWindow::FindToolButtonClick() {

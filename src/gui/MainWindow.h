@@ -9,8 +9,11 @@
 #include <array>
 #include <memory>
 
+class AppellationCommands;
 class DocumentCommands;
 class InterchangeCommands;
+class ProducerCommands;
+class WineCommands;
 class Prompter;
 class QAction;
 class QLabel;
@@ -53,6 +56,11 @@ public:
     Preferences &Options() { return m_preferences; }
     DocumentCommands &Documents() const { return *m_documents; }
     InterchangeCommands &Interchange() const { return *m_interchange; }
+    WineCommands &Wines() const { return *m_wineCommands; }
+    ProducerCommands &Producers() const { return *m_producerCommands; }
+    AppellationCommands &Appellations() const { return *m_appellationCommands; }
+    // The context menu of a table, prepared as it is when it opens.
+    QMenu *ContextMenu(CellarTableKind kind);
     RecentFilesMenu &RecentDocuments() const { return *m_openHistory; }
     RecentFilesMenu &RecentImports() const { return *m_importHistory; }
     QProgressBar *ProgressBar1() const { return m_progressBar; }
@@ -107,6 +115,7 @@ public:
     void QelListViewDblClick(CellarTableKind kind);
     void QelListViewKeyDown(CellarTableKind kind, QKeyEvent *event);
     void FindToolButtonClick();
+    void AddToolButtonClick();
     void SortToolButtonClick();
     void ReleaseNotes1Click();
     void ExitToolButtonClick();
@@ -130,6 +139,10 @@ private:
     Preferences m_preferences;
     std::unique_ptr<DocumentCommands> m_documents;
     std::unique_ptr<InterchangeCommands> m_interchange;
+    WineCommands *m_wineCommands = nullptr;
+    ProducerCommands *m_producerCommands = nullptr;
+    AppellationCommands *m_appellationCommands = nullptr;
+    std::array<QMenu *, 3> m_contextMenus = {};
     RecentFilesMenu *m_openHistory = nullptr;
     RecentFilesMenu *m_importHistory = nullptr;
 
