@@ -264,9 +264,21 @@ void TestCellarTable::removeRowsAndReorder() {
         table.AppendRow({key}, 1);
     table.AddReference(3, 5); // "d" has 6
     QSignalSpy removed(&table, &CellarTable::RowsRemoved);
-    table.RemoveRows({4, 1, 3, 1, 99});
+    QSignalSpy reset(&table, &CellarTable::BulkUpdateEnded);
+    table.RemoveRows({3, 4, 99});
+    QCOMPARE(removed.count(), 1); // one run: the views hear exactly which rows went
+    table.RemoveRows({1, 1});
     QCOMPARE(table.GetListViewCaptions(), QStringList({"a", "c"}));
-    QCOMPARE(removed.count(), 2); // runs {3,4} and {1}
+    QCOMPARE(removed.count(), 2);
+    QCOMPARE(reset.count(), 0);
+    table.AppendRow({"d"}, 6);
+    table.AppendRow({"e"}, 1);
+    table.RemoveRows({0, 2, 3}); // scattered rows: one pass, one reset
+    QCOMPARE(table.GetListViewCaptions(), QStringList({"c"}));
+    QCOMPARE(reset.count(), 1);
+    table.RemoveRows({0});
+    table.AppendRow({"a"}, 1);
+    table.AppendRow({"c"}, 1);
     table.AppendRow({"d"}, 6);
     QSignalSpy reordered(&table, &CellarTable::Reordered);
     table.Reorder({2, 0, 1});

@@ -77,24 +77,43 @@ void CellarTable::RemoveRows(QList<int> rows) {
                rows.end());
     if (rows.isEmpty())
         return;
-    // Contiguous runs from the last one, so that each notification's indexes stay valid.
-    qsizetype end = rows.size();
-    while (end > 0) {
-        qsizetype begin = end - 1;
-        while (begin > 0 && rows[begin - 1] == rows[begin] - 1)
-            --begin;
-        const int first = rows[begin];
-        const int last = rows[end - 1];
+    const bool oneRun = rows.last() - rows.first() == rows.size() - 1;
+    if (oneRun) {
+        const int first = rows.first();
+        const int last = rows.last();
         if (Notifying())
             emit RowsAboutToBeRemoved(first, last);
         m_cells.erase(m_cells.begin() + qsizetype(Offset(first)),
                       m_cells.begin() + qsizetype(Offset(last + 1)));
         m_rowData.erase(m_rowData.begin() + first, m_rowData.begin() + last + 1);
-        InvalidateKeyIndex();
-        m_rowsChangedMark = true;
+    } else {
+        // Scattered rows: one pass that keeps the others in order, and one reset of the views,
+        // rather than moving the rest of the table once per removed row.
+        BeginUpdate();
+        size_t kept = 0;
+        qsizetype next = 0;
+        for (int row = 0; row < RowCount(); ++row) {
+            if (next < rows.size() && rows[next] == row) {
+                ++next;
+                continue;
+            }
+            if (size_t(row) != kept) {
+                std::copy_n(m_cells.begin() + qsizetype(Offset(row)), m_columnCount,
+                            m_cells.begin() + qsizetype(kept * size_t(m_columnCount)));
+                m_rowData[kept] = m_rowData[size_t(row)];
+            }
+            ++kept;
+        }
+        m_cells.resize(kept * size_t(m_columnCount));
+        m_rowData.resize(kept);
+    }
+    InvalidateKeyIndex();
+    m_rowsChangedMark = true;
+    if (oneRun) {
         if (Notifying())
-            emit RowsRemoved(first, last);
-        end = begin;
+            emit RowsRemoved(rows.first(), rows.last());
+    } else {
+        EndUpdate();
     }
 }
 
