@@ -23,19 +23,19 @@ QString FolderOf(const QString &path) { return QFileInfo(path).absolutePath(); }
 
 } // namespace
 
-void DocumentCommands::SaveCurrent() {
+bool DocumentCommands::SaveCurrent() {
     const bool due = m_window.Modified() ||
                      (m_window.Data().TotalRowCount() > 0 && m_window.CurrentDocumentPath().isEmpty());
     if (!due)
-        return;
+        return true;
     if (m_window.Prompts().AskYesNo(QObject::tr("Do you want to save the current file?")))
-        SaveToolButtonClick();
-    else
-        m_window.SetModified(false);
+        return SaveToolButtonClick();
+    return true;
 }
 
 void DocumentCommands::NewToolButtonClick() {
-    SaveCurrent();
+    if (!SaveCurrent())
+        return;
     m_window.Data().Clear();
     m_window.SetCurrentDocumentPath(QString());
     m_window.SetModified(false);
@@ -48,7 +48,8 @@ void DocumentCommands::NewToolButtonClick() {
 }
 
 void DocumentCommands::OpenToolButtonClick() {
-    SaveCurrent();
+    if (!SaveCurrent())
+        return;
     FileDialogRequest request;
     request.title = QObject::tr("Open");
     request.filters = kXmlFilters;
@@ -62,15 +63,14 @@ void DocumentCommands::OpenToolButtonClick() {
     m_window.PageControl1Change();
 }
 
-void DocumentCommands::SaveToolButtonClick() {
+bool DocumentCommands::SaveToolButtonClick() {
     const QString path = m_window.CurrentDocumentPath();
     if (HasXmlExtension(path) && QFileInfo(path).isFile())
-        SaveXMLFile(path);
-    else
-        SaveAsToolButtonClick();
+        return SaveXMLFile(path);
+    return SaveAsToolButtonClick();
 }
 
-void DocumentCommands::SaveAsToolButtonClick() {
+bool DocumentCommands::SaveAsToolButtonClick() {
     const QString current = m_window.CurrentDocumentPath();
     FileDialogRequest request;
     request.title = QObject::tr("Save As");
@@ -93,10 +93,12 @@ void DocumentCommands::SaveAsToolButtonClick() {
     const FileDialogAnswer answer = m_window.Prompts().ChooseSaveFile(request);
     m_saveAsFilter = answer.selectedFilter >= 0 ? answer.selectedFilter : m_saveAsFilter;
     if (answer.path.isEmpty() || !HasXmlExtension(answer.path))
-        return;
-    if (SaveXMLFile(answer.path))
+        return false;
+    const bool saved = SaveXMLFile(answer.path);
+    if (saved)
         m_window.SetCurrentDocumentPath(answer.path);
     m_window.UpdateStatusBar();
+    return saved;
 }
 
 bool DocumentCommands::OpenXMLFile(const QString &path) {
@@ -130,6 +132,8 @@ bool DocumentCommands::OpenXMLFile(const QString &path) {
             SortWines(m_window.Sorter(), m_window.Data().Wines());
             SortProducers(m_window.Sorter(), m_window.Data().Producers());
             SortAppellations(m_window.Sorter(), m_window.Data().Appellations());
+            // Counted again in the sorted order: with duplicate names the first row counts.
+            m_window.Data().RebuildReferenceCounts();
             m_window.Data().EndUpdate();
         }
     }
@@ -165,7 +169,8 @@ bool DocumentCommands::SaveXMLFile(const QString &path) {
 }
 
 void DocumentCommands::OpenPopupMenuClick(const QString &path) {
-    SaveCurrent();
+    if (!SaveCurrent())
+        return;
     if (QFileInfo(path).isFile()) {
         if (HasXmlExtension(path))
             OpenXMLFile(path);

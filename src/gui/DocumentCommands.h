@@ -12,10 +12,14 @@ public:
 
     void NewToolButtonClick();
     void OpenToolButtonClick();
-    void SaveToolButtonClick();
-    void SaveAsToolButtonClick();
-    // Offers to save before the tables are replaced; the caller always goes on afterwards.
-    void SaveCurrent();
+    // True when the document was saved.
+    bool SaveToolButtonClick();
+    bool SaveAsToolButtonClick();
+    // Offers to save before the tables are replaced. False when the user asked to save and the
+    // save did not happen (cancelled or failed): the caller then keeps the tables as they are,
+    // so that the unsaved cellar is not thrown away. The modified mark stays until a document
+    // actually replaces the tables.
+    bool SaveCurrent();
 
     // Replaces the tables with the document. Nothing happens for a missing file; a document that
     // cannot be read is reported and the open document stays as it was. True when it was read.

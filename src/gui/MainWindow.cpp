@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
@@ -152,7 +153,8 @@ TQelListView *MainWindow::CreateListView(CellarTableKind kind, const QString &na
             [this, kind](QKeyEvent *event) { QelListViewKeyDown(kind, event); });
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this, [this, kind, view](const QPoint &at) {
-        ContextMenu(kind)->popup(view->viewport()->mapToGlobal(at));
+        if (!m_processing)
+            ContextMenu(kind)->popup(view->viewport()->mapToGlobal(at));
     });
     m_views[size_t(kind)] = view;
     return view;
@@ -404,9 +406,17 @@ TQelListView *MainWindow::GetActiveQelListView() const {
 
 void MainWindow::ShowPage(CellarTableKind kind) { m_pages->setCurrentIndex(int(kind)); }
 
-bool MainWindow::Modified() const { return Action("SaveToolButton")->isEnabled(); }
+bool MainWindow::Modified() const { return m_modified; }
 
-void MainWindow::SetModified(bool modified) { Action("SaveToolButton")->setEnabled(modified); }
+// The mark is shown as the enabled state of Save, which follows it except while an import or
+// export has every command disabled.
+void MainWindow::SetModified(bool modified) {
+    m_modified = modified;
+    if (m_processing)
+        m_enabledBeforeProcessing[Action("SaveToolButton")] = modified;
+    else
+        Action("SaveToolButton")->setEnabled(modified);
+}
 
 void MainWindow::SetStatusText(const QString &text) { m_statusLabel->setText(text); }
 
@@ -417,6 +427,16 @@ void MainWindow::SetToolBarEnabled(bool enabled) { m_toolBar->setEnabled(enabled
 void MainWindow::BeginProcessing(const QString &statusText) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     SetToolBarEnabled(false);
+    // The window answers clicks while the work runs (to ask whether to stop), but no other
+    // command may start in the middle of it: menus, shortcuts, drops and sorting wait.
+    for (QAction *action : std::as_const(m_actions)) {
+        m_enabledBeforeProcessing.insert(action, action->isEnabled());
+        action->setEnabled(false);
+    }
+    menuBar()->setEnabled(false);
+    setAcceptDrops(false);
+    for (TQelListView *view : m_views)
+        view->header()->setSectionsClickable(false);
     SetStatusText(statusText);
     m_processing = true;
     m_stopRequest = false;
@@ -434,6 +454,13 @@ bool MainWindow::ProcessPendingEvents() {
 }
 
 void MainWindow::EndProcessing() {
+    for (auto it = m_enabledBeforeProcessing.cbegin(); it != m_enabledBeforeProcessing.cend(); ++it)
+        it.key()->setEnabled(it.value());
+    m_enabledBeforeProcessing.clear();
+    menuBar()->setEnabled(true);
+    setAcceptDrops(true);
+    for (TQelListView *view : m_views)
+        view->header()->setSectionsClickable(true);
     m_cellar.EndUpdate();
     m_progressBar->setValue(m_progressBar->maximum());
     m_processing = false;
@@ -456,14 +483,22 @@ void MainWindow::UpdateStatusBar() {
     const bool rows = active && active->Table().RowCount() > 0;
     for (const char *name :
          {"ExportToolButton", "SaveAsToolButton", "CheckConsistencyToolButton", "SortToolButton"})
-        Action(name)->setEnabled(rows);
-    Action("StatisticsToolButton")->setEnabled(m_cellar.Wines().RowCount() > 0);
+        SetActionEnabled(name, rows);
+    SetActionEnabled("StatisticsToolButton", m_cellar.Wines().RowCount() > 0);
     PageControl1Change();
 }
 
 void MainWindow::PageControl1Change() {
     const TQelListView *active = GetActiveQelListView();
-    Action("FindToolButton")->setEnabled(active && active->Table().RowCount() > 0);
+    SetActionEnabled("FindToolButton", active && active->Table().RowCount() > 0);
+}
+
+void MainWindow::SetActionEnabled(const char *name, bool enabled) {
+    QAction *action = Action(QLatin1String(name));
+    if (m_processing)
+        m_enabledBeforeProcessing[action] = enabled; // applied when the work ends
+    else
+        action->setEnabled(enabled);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent *event) {
@@ -477,6 +512,10 @@ void MainWindow::keyPressEvent(QKeyEvent *event) {
 }
 
 void MainWindow::QelListViewKeyDown(CellarTableKind kind, QKeyEvent *event) {
+    if (m_processing) {
+        event->accept();
+        return;
+    }
     TQelListView *view = ListView(kind);
     const bool rows = view->Table().RowCount() > 0;
     if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier) {
@@ -516,6 +555,8 @@ void MainWindow::QelListView1Click() {
 }
 
 void MainWindow::QelListViewDblClick(CellarTableKind kind) {
+    if (m_processing)
+        return;
     switch (kind) {
     case CellarTableKind::Wines:
         m_wineCommands->QelListViewDblClick();
@@ -580,8 +621,18 @@ void MainWindow::ReleaseNotes1Click() {
 void MainWindow::ExitToolButtonClick() { close(); }
 
 void MainWindow::closeEvent(QCloseEvent *event) {
-    if (Modified() && m_prompter->AskYesNo(tr("Do you want to save the current file?")))
-        m_documents->SaveToolButtonClick();
+    if (m_processing) {
+        // Closing in the middle of an import would leave it running on a closed window.
+        m_stopRequest = true;
+        event->ignore();
+        return;
+    }
+    // A save that was asked for and did not happen keeps the window open: nothing is lost.
+    if (Modified() && m_prompter->AskYesNo(tr("Do you want to save the current file?")) &&
+        !m_documents->SaveToolButtonClick()) {
+        event->ignore();
+        return;
+    }
     m_settings->SetValue("TopCountry", m_topCountry);
     m_settings->SetValue("TopVintage", m_topVintage);
     m_settings->SetValue("TopColor", m_topColor);
@@ -630,8 +681,8 @@ void MainWindow::QelFileDrag1Drop(const QStringList &files) {
         }
         const QString extension = QFileInfo(path).suffix().toLower();
         if (extension == QLatin1String("xml")) {
-            m_documents->SaveCurrent();
-            m_documents->OpenXMLFile(path);
+            if (m_documents->SaveCurrent())
+                m_documents->OpenXMLFile(path);
         } else if (extension == QLatin1String("def")) {
             m_interchange->ImportFromDEFFile(path);
         }

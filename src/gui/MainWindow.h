@@ -124,6 +124,7 @@ public:
 
 private:
     void FormCreate();
+    void SetActionEnabled(const char *name, bool enabled);
     void FormDestroy();
     void CreateActions();
     void CreateMenusAndToolBar();
@@ -153,7 +154,9 @@ private:
     QString m_topCountry;
     QString m_topVintage;
     QString m_topColor;
+    bool m_modified = false;
     bool m_processing = false;
+    QHash<QAction *, bool> m_enabledBeforeProcessing;
     bool m_stopRequest = false;
     bool m_destroyed = false;
 

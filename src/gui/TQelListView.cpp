@@ -117,9 +117,18 @@ QList<int> TQelListView::SelectedRows() const {
     QList<int> rows;
     if (!selectionModel())
         return rows;
-    for (const QModelIndex &index : selectionModel()->selectedRows())
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
+    // The ranges of the selection, marked row by row: selectedRows() would test every row
+    // against every range, which a scattered selection of a large table makes very slow.
+    std::vector<char> selected(size_t(m_table.RowCount()), 0);
+    for (const QItemSelectionRange &range : selectionModel()->selection()) {
+        for (int row = qMax(0, range.top()); row <= range.bottom() && row < m_table.RowCount();
+             ++row)
+            selected[size_t(row)] = 1;
+    }
+    for (int row = 0; row < int(selected.size()); ++row) {
+        if (selected[size_t(row)])
+            rows.append(row);
+    }
     return rows;
 }
 

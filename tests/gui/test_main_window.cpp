@@ -109,6 +109,7 @@ private slots:
     void shutdownStoresValues();
     void defExportFollowsThePage();
     void wineColours();
+    void countsFollowTheSortedOrder();
 
 private:
     QTemporaryDir m_dir;
@@ -195,6 +196,14 @@ void TestMainWindow::saveCurrentPrompt() {
     w.Documents().NewToolButtonClick();
     QCOMPARE(f.prompter.TakeAsked(),
              QStringLiteral("yesno: Do you want to save the current file?\nsave: Save As"));
+    QCOMPARE(w.Data().Appellations().RowCount(), 1); // not saved, so not thrown away either
+    // No, then a cancelled Open: nothing replaced the tables, so the mark stays.
+    w.SetModified(true);
+    w.Documents().OpenToolButtonClick();
+    QCOMPARE(f.prompter.TakeAsked(),
+             QStringLiteral("yesno: Do you want to save the current file?\nopen: Open"));
+    QVERIFY(w.Modified());
+    QCOMPARE(w.Data().Appellations().RowCount(), 1);
 }
 
 void TestMainWindow::openExtensionRules() {
@@ -218,6 +227,8 @@ void TestMainWindow::openExtensionRules() {
     w.Documents().OpenToolButtonClick();
     QCOMPARE(w.Data().Wines().RowCount(), 2);
     QCOMPARE(w.CurrentDocumentPath(), lower);
+    // Counts follow the sorted order: of two rows with the same name, the first one counts.
+    QCOMPARE(w.Data().Producers().ReferenceCount(0), 1);
     // Sorted on open: the appellation weighs more than the producer.
     QCOMPARE(w.Data().Wines().Cell(0, 0), QStringLiteral("Clos B"));
     QCOMPARE(w.Data().Wines().LastSortColumn(), 6);
@@ -440,6 +451,14 @@ void TestMainWindow::shutdownStoresValues() {
     TQelRegistryEnhanced &store = w.Settings();
     QCOMPARE(store.GetValue("TopCountry").toString(), QStringLiteral("France"));
     QCOMPARE(store.GetMenu("History Lists\\Open").value(), QStringList({"/a.xml"}));
+    // Yes with a save that does not happen (Save As cancelled) keeps the window open.
+    w.show();
+    w.SetModified(true);
+    f.prompter.yesNoAnswers.enqueue(true);
+    QVERIFY(!w.close());
+    QVERIFY(w.isVisible());
+    QCOMPARE(f.prompter.TakeAsked(),
+             QStringLiteral("yesno: Do you want to save the current file?\nsave: Save As"));
     QCOMPARE(store.GetMenu("History Lists\\Import").value(), QStringList({"/b.def"}));
     QVERIFY(store.GetValue("FormInfo\\Main Window").toString().endsWith("wsNormal"));
 }
@@ -486,6 +505,21 @@ void TestMainWindow::wineColours() {
     QCOMPARE(colour(1).value<QBrush>().color(), palette.color(QPalette::Active, QPalette::Highlight));
     QCOMPARE(colour(2).value<QBrush>().color(), QColor(Qt::black));
     QVERIFY(!colour(3).isValid());
+}
+
+void TestMainWindow::countsFollowTheSortedOrder() {
+    Fixture f;
+    MainWindow &w = *f.window;
+    w.Start({});
+    const QString path = m_dir.filePath("twins.xml");
+    WriteFile(path, "<Cuvarium><Wines><Wine Producer=\"Twin\"/></Wines><Producers>"
+                    "<Producer Producer=\"Twin\" Region=\"Zone\"/>"
+                    "<Producer Producer=\"Twin\" Region=\"Alsace\"/></Producers></Cuvarium>");
+    QVERIFY(w.Documents().OpenXMLFile(path));
+    // Sorted first, then counted: the twin that now stands first holds the count.
+    QCOMPARE(w.Data().Producers().Cell(0, ProducerColumn::Region), QStringLiteral("Alsace"));
+    QCOMPARE(w.Data().Producers().ReferenceCount(0), 1);
+    QCOMPARE(w.Data().Producers().ReferenceCount(1), 0);
 }
 
 QTEST_MAIN(TestMainWindow)
