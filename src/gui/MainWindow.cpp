@@ -10,7 +10,7 @@
 #include "TQelListView.h"
 #include "WindowRoutines.h"
 #include "WineCommands.h"
-#include "platform/NativeRegistryBackend.h"
+#include "settings/NativeRegistryBackend.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemProxy.h"
 #include "platform/TQelShellLink.h"

@@ -1,7 +1,7 @@
 // The settings file: what it keeps, how it reads a file written by hand, and what it does with a
 // file that is damaged, hostile, unreadable or cannot be written.
 
-#include "platform/NativeRegistryBackend.h"
+#include "settings/NativeRegistryBackend.h"
 #include "settings/FileRegistryBackend.h"
 #include "settings/TQelRegistryEnhanced.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CellarDocument.h"
+#include "DocumentResult.h"
 
 #include <QString>
 
@@ -12,9 +12,6 @@ class QIODevice;
 // one bulk update, so that a bad file never costs the user the cellar that was open.
 class CellarDocumentReader {
 public:
-    // Documents are small (a cellar of 100,000 wines is about 36 MB); anything far larger is
-    // refused before it is read rather than filling the memory.
-    static constexpr qint64 kMaxDocumentSize = qint64(256) << 20;
     // The progress callback runs once per this many rows, so it never slows the load.
     static constexpr int kProgressRowStep = 4096;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CellarDocument.h"
+#include "DocumentResult.h"
 #include "cellar/CellarStringPool.h"
 
 #include <QString>

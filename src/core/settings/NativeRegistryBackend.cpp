@@ -5,7 +5,7 @@
 #ifdef Q_OS_WIN
 #include "WindowsRegistryBackend.h"
 #else
-#include "settings/FileRegistryBackend.h"
+#include "FileRegistryBackend.h"
 #endif
 
 std::shared_ptr<RegistryBackend> CreateNativeRegistryBackend() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/RegistryBackend.h"
+#include "RegistryBackend.h"
 
 #include <memory>
 

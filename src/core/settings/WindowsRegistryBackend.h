@@ -4,7 +4,7 @@
 
 #ifdef Q_OS_WIN
 
-#include "settings/RegistryBackend.h"
+#include "RegistryBackend.h"
 
 // The system registry. Every call opens the key it needs with the least access that serves,
 // and closes it again before it returns.

@@ -1,0 +1,221 @@
+#include "TQelRegistryEnhanced.h"
+
+#include "ERegistryEnhanced.h"
+#include "RegistryFileFormat.h"
+#include "RegistryStoreDetail.h"
+#include "RegistryUpdateGuard.h"
+#include "SettingsTextFile.h"
+#include "text/TQelBreakApart.h"
+
+#include <algorithm>
+
+// Saving and loading a key as text, exporting it as a registry file, and the obfuscated strings.
+
+namespace {
+
+using registry_detail::DataAsText;
+
+QString RegQuoted(const QString &text) {
+    QString out = text;
+    out.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    out.replace(QLatin1Char('"'), QLatin1String("\\\""));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+bool HasControlCharacter(const QString &text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20; });
+}
+
+QString RegHexBytes(const QByteArray &bytes) {
+    return QString::fromLatin1(bytes.toHex(','));
+}
+
+void AppendRegKey(RegistryBackend &backend, TRootKey root, const QStringList &pieces, bool utf8,
+                  QString &out, bool &needsUtf8) {
+    const QString keyPath = pieces.join(QLatin1Char('\\'));
+    out += QLatin1String("\r\n[") + RegistryFileFormat::RootName(root);
+    if (!pieces.isEmpty())
+        out += QLatin1Char('\\') + keyPath;
+    out += QLatin1String("]\r\n");
+    for (const QString &name : backend.ValueNames(root, keyPath)) {
+        const RegistryValue value = backend.ReadValue(root, keyPath, name);
+        const auto textBytes = [&](const QString &text) {
+            needsUtf8 = needsUtf8 || SettingsTextFile::NeedsUtf8(text);
+            return RegHexBytes(SettingsTextFile::EncodeWith(text, utf8) + '\0');
+        };
+        needsUtf8 = needsUtf8 || SettingsTextFile::NeedsUtf8(name);
+        QString line = name.isEmpty() ? QStringLiteral("@") : RegQuoted(name);
+        line += QLatin1Char('=');
+        switch (value.kind) {
+        case RegistryValueKind::String:
+            if (HasControlCharacter(value.text)) {
+                line += QLatin1String("hex(1):") + textBytes(value.text);
+            } else {
+                needsUtf8 = needsUtf8 || SettingsTextFile::NeedsUtf8(value.text);
+                line += RegQuoted(value.text);
+            }
+            break;
+        case RegistryValueKind::ExpandString:
+            line += QLatin1String("hex(2):") + textBytes(value.text);
+            break;
+        case RegistryValueKind::DWord:
+            line += QStringLiteral("dword:%1").arg(value.number, 8, 16, QLatin1Char('0'));
+            break;
+        case RegistryValueKind::Binary:
+            line += QLatin1String("hex:") + RegHexBytes(value.bytes);
+            break;
+        case RegistryValueKind::Other:
+            line +=
+                QStringLiteral("hex(%1):").arg(value.otherType, 0, 16) + RegHexBytes(value.bytes);
+            break;
+        case RegistryValueKind::None:
+            continue;
+        }
+        out += line + QLatin1String("\r\n");
+    }
+    for (const QString &subKey : backend.SubKeyNames(root, keyPath))
+        AppendRegKey(backend, root, QStringList(pieces) << subKey, utf8, out, needsUtf8);
+}
+
+// The obfuscation key stream: a linear congruential generator seeded from both parameters.
+quint32 ObfuscationSeed(const QString &baseKey, qint32 decryptKey) {
+    quint32 hash = 2166136261u;
+    for (QChar c : baseKey) {
+        hash ^= c.unicode();
+        hash *= 16777619u;
+    }
+    return hash ^ quint32(decryptKey);
+}
+
+quint16 NextObfuscationKey(quint32 &state, const QString &baseKey, qsizetype index) {
+    state = state * 1103515245u + 12345u;
+    quint16 key = quint16(state >> 16);
+    if (!baseKey.isEmpty())
+        key ^= baseKey.at(index % baseKey.size()).unicode();
+    return key;
+}
+
+} // namespace
+
+// ---- Text files ----------------------------------------------------------------------------
+
+void TQelRegistryEnhanced::SaveKeyContentToFile(const QString &ASubKey, const QString &AFilename,
+                                                const QString &ABreakString) {
+    if (m_key.isEmpty() || !CanRead())
+        return;
+    const QString keyPath = FullKeyPath(ASubKey);
+    if (!m_backend->KeyExists(m_rootKey, keyPath))
+        return;
+    QString text;
+    for (const QString &name : m_backend->ValueNames(m_rootKey, keyPath)) {
+        const RegistryValue value = m_backend->ReadValue(m_rootKey, keyPath, name);
+        std::optional<QString> data = DataAsText(value);
+        if (!data && value.kind == RegistryValueKind::Binary)
+            data = QString::fromLatin1(value.bytes.toHex());
+        if (data)
+            text += name + ABreakString + *data + QLatin1String("\r\n");
+    }
+    if (!SettingsTextFile::WriteFile(AFilename, SettingsTextFile::Encode(text)))
+        RaiseIfAsked(ErrorKind::CantOpenFile);
+}
+
+void TQelRegistryEnhanced::LoadKeyContentFromFile(const QString &ASubKey, const QString &AFilename,
+                                                  const QString &ABreakString) {
+    if (m_key.isEmpty() || !CanWrite())
+        return;
+    QString text;
+    if (!SettingsTextFile::ReadFile(AFilename, &text)) {
+        RaiseIfAsked(ErrorKind::CantOpenFile);
+        return;
+    }
+    const QString keyPath = FullKeyPath(ASubKey);
+    RegistryUpdateGuard update(*m_backend);
+    if (!m_backend->CreateKey(m_rootKey, keyPath))
+        return;
+    for (const QString &line : SettingsTextFile::SplitLines(text)) {
+        TQelBreakApart splitter;
+        splitter.SetBaseString(line);
+        splitter.SetBreakString(ABreakString);
+        splitter.BreakApart();
+        const QStringList &fields = splitter.StringList();
+        if (fields.size() == 2)
+            m_backend->WriteValue(m_rootKey, keyPath, fields.at(0),
+                                  RegistryValue::String(fields.at(1)));
+    }
+}
+
+QString TQelRegistryEnhanced::BuildRegFileText(const QString &keyPath, bool utf8, bool *needsUtf8) {
+    QString out = QStringLiteral("REGEDIT4\r\n");
+    bool needs = false;
+    AppendRegKey(*m_backend, m_rootKey, RegistryBackend::SplitKeyPath(keyPath), utf8, out, needs);
+    out += QLatin1String("\r\n");
+    *needsUtf8 = needs;
+    return out;
+}
+
+void TQelRegistryEnhanced::ExportKeyToRegFile(const QString &ASubKey, const QString &AFileName) {
+    if (m_key.isEmpty() || !CanRead())
+        return;
+    const QString keyPath = FullKeyPath(ASubKey);
+    if (!m_backend->KeyExists(m_rootKey, keyPath))
+        return;
+    bool needsUtf8 = false;
+    QString text = BuildRegFileText(keyPath, false, &needsUtf8);
+    QByteArray bytes;
+    if (needsUtf8) {
+        // Written again so that the bytes of expandable texts are in UTF-8 as well.
+        text = BuildRegFileText(keyPath, true, &needsUtf8);
+        bytes = QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+    } else {
+        bytes = SettingsTextFile::EncodeWith(text, false);
+    }
+    if (!SettingsTextFile::WriteFile(AFileName, bytes))
+        RaiseIfAsked(ErrorKind::CantOpenFile);
+}
+
+// ---- Obfuscated strings --------------------------------------------------------------------
+
+void TQelRegistryEnhanced::SetEncryptionParameters(const QString &ABaseKey, qint32 ADecryptKey) {
+    m_encryptionBaseKey = ABaseKey;
+    m_decryptKey = ADecryptKey;
+}
+
+QString TQelRegistryEnhanced::ObfuscateString(const QString &text) const {
+    // Each character is mixed with the key stream and the character before it, and written as
+    // four hex digits, so that the result is plain text whatever the input.
+    quint32 state = ObfuscationSeed(m_encryptionBaseKey, m_decryptKey);
+    quint16 previous = 0;
+    QString out;
+    out.reserve(text.size() * 4);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const quint16 plain = text.at(i).unicode();
+        const quint16 mixed = plain ^ NextObfuscationKey(state, m_encryptionBaseKey, i) ^ previous;
+        out += QStringLiteral("%1").arg(mixed, 4, 16, QLatin1Char('0'));
+        previous = plain;
+    }
+    return out.toUpper();
+}
+
+std::optional<QString> TQelRegistryEnhanced::RevealString(const QString &text) const {
+    if (text.size() % 4 != 0)
+        return std::nullopt;
+    quint32 state = ObfuscationSeed(m_encryptionBaseKey, m_decryptKey);
+    quint16 previous = 0;
+    QString out;
+    out.reserve(text.size() / 4);
+    for (qsizetype i = 0; i < text.size() / 4; ++i) {
+        const QStringView group = QStringView(text).mid(i * 4, 4);
+        bool ok = std::all_of(group.begin(), group.end(), [](QChar c) {
+            return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                   (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+                   (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+        });
+        const quint16 mixed = ok ? quint16(group.toUInt(&ok, 16)) : 0;
+        if (!ok)
+            return std::nullopt;
+        const quint16 plain = mixed ^ NextObfuscationKey(state, m_encryptionBaseKey, i) ^ previous;
+        out += QChar(char16_t(plain));
+        previous = plain;
+    }
+    return out;
+}
