@@ -1,9 +1,9 @@
 #include "WindowBench.h"
 
-#include "DocumentCommands.h"
-#include "MainWindow.h"
-#include "Prompter.h"
-#include "TQelListView.h"
+#include "commands/DocumentCommands.h"
+#include "main/MainWindow.h"
+#include "dialogs/Prompter.h"
+#include "views/TQelListView.h"
 #include "cellar/WineOperations.h"
 #include "settings/MemoryRegistryBackend.h"
 #include "settings/TQelRegistryEnhanced.h"

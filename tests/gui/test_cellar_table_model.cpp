@@ -1,4 +1,4 @@
-#include "CellarTableModel.h"
+#include "views/CellarTableModel.h"
 #include "cellar/Cellar.h"
 
 #include <QAbstractItemModelTester>

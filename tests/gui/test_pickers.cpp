@@ -1,6 +1,6 @@
-#include "AppellationPicker.h"
-#include "GrapeVarietiesPicker.h"
-#include "StringListEditor.h"
+#include "pickers/AppellationPicker.h"
+#include "pickers/GrapeVarietiesPicker.h"
+#include "pickers/StringListEditor.h"
 #include "cellar/Cellar.h"
 
 #include <QListWidget>

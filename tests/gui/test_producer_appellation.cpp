@@ -1,10 +1,10 @@
-#include "AppellationCommands.h"
-#include "AppellationEditor.h"
-#include "MainWindow.h"
-#include "ProducerCommands.h"
-#include "ProducerEditor.h"
+#include "commands/AppellationCommands.h"
+#include "editors/AppellationEditor.h"
+#include "main/MainWindow.h"
+#include "commands/ProducerCommands.h"
+#include "editors/ProducerEditor.h"
 #include "ScriptedPrompter.h"
-#include "TQelListView.h"
+#include "views/TQelListView.h"
 #include "settings/MemoryRegistryBackend.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
-#include "MainWindow.h"
+#include "main/MainWindow.h"
 #include "ScriptedPrompter.h"
-#include "TQelListView.h"
-#include "WineCommands.h"
-#include "WineEditor.h"
+#include "views/TQelListView.h"
+#include "commands/WineCommands.h"
+#include "editors/WineEditor.h"
 #include "settings/MemoryRegistryBackend.h"
 #include "settings/TQelRegistryEnhanced.h"
 

@@ -1,4 +1,4 @@
-#include "WineEditorDateField.h"
+#include "editors/WineEditorDateField.h"
 
 #include <QKeyEvent>
 

@@ -1,8 +1,8 @@
-#include "ReferenceTableCommands.h"
+#include "commands/ReferenceTableCommands.h"
 
-#include "MainWindow.h"
-#include "ReferenceRecordEditor.h"
-#include "TQelListView.h"
+#include "main/MainWindow.h"
+#include "editors/ReferenceRecordEditor.h"
+#include "views/TQelListView.h"
 #include "cellar/ReferenceBookkeeping.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "FindDialog.h"
+#include "views/FindDialog.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
-#include "InterchangeCommands.h"
+#include "commands/InterchangeCommands.h"
 
-#include "MainWindow.h"
-#include "Prompter.h"
-#include "RecentFilesMenu.h"
+#include "main/MainWindow.h"
+#include "dialogs/Prompter.h"
+#include "main/RecentFilesMenu.h"
 #include "interchange/DefFile.h"
 
 #include <QApplication>

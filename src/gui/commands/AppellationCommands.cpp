@@ -1,7 +1,7 @@
-#include "AppellationCommands.h"
+#include "commands/AppellationCommands.h"
 
-#include "AppellationEditor.h"
-#include "MainWindow.h"
+#include "editors/AppellationEditor.h"
+#include "main/MainWindow.h"
 
 AppellationCommands::AppellationCommands(MainWindow &window)
     : ReferenceTableCommands(window, {.kind = CellarTableKind::Appellations,

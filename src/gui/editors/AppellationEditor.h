@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReferenceRecordEditor.h"
+#include "editors/ReferenceRecordEditor.h"
 
 // The editor of an Appellations row: the shared reference fields and nothing more, so its
 // values are the three cells of the row.

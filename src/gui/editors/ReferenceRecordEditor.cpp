@@ -1,7 +1,7 @@
-#include "ReferenceRecordEditor.h"
+#include "editors/ReferenceRecordEditor.h"
 
-#include "Prompter.h"
-#include "WindowRoutines.h"
+#include "dialogs/Prompter.h"
+#include "desktop/WindowRoutines.h"
 
 #include <QCollator>
 #include <QComboBox>

@@ -8,7 +8,7 @@
 
 class CellarTable;
 class CellarTableModel;
-#include "FindDialog.h"
+#include "views/FindDialog.h"
 class Prompter;
 
 // The report view of a table: sorts on a header click with the direction arrow, repeats the

@@ -1,7 +1,7 @@
-#include "ProducerCommands.h"
+#include "commands/ProducerCommands.h"
 
-#include "MainWindow.h"
-#include "ProducerEditor.h"
+#include "main/MainWindow.h"
+#include "editors/ProducerEditor.h"
 
 ProducerCommands::ProducerCommands(MainWindow &window)
     : ReferenceTableCommands(window, {.kind = CellarTableKind::Producers,

@@ -1,4 +1,4 @@
-#include "WineEditorUpDown.h"
+#include "editors/WineEditorUpDown.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-#include "StringListEditor.h"
+#include "pickers/StringListEditor.h"
 
-#include "WindowRoutines.h"
+#include "desktop/WindowRoutines.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
-#include "ProducerEditor.h"
+#include "editors/ProducerEditor.h"
 
-#include "WindowRoutines.h"
+#include "desktop/WindowRoutines.h"
 #include "text/LinkText.h"
 
 #include <QEvent>

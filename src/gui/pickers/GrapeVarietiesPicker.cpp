@@ -1,6 +1,6 @@
-#include "GrapeVarietiesPicker.h"
+#include "pickers/GrapeVarietiesPicker.h"
 
-#include "WindowRoutines.h"
+#include "desktop/WindowRoutines.h"
 
 #include <QCollator>
 #include <QDragMoveEvent>

@@ -1,6 +1,6 @@
-#include "AppellationPicker.h"
+#include "pickers/AppellationPicker.h"
 
-#include "WindowRoutines.h"
+#include "desktop/WindowRoutines.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

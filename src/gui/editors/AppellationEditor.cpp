@@ -1,4 +1,4 @@
-#include "AppellationEditor.h"
+#include "editors/AppellationEditor.h"
 
 AppellationEditor::AppellationEditor(Prompter &prompter, QWidget *parent)
     : ReferenceRecordEditor(prompter,

@@ -1,10 +1,10 @@
-#include "WineCommands.h"
+#include "commands/WineCommands.h"
 
-#include "MainWindow.h"
-#include "Prompter.h"
-#include "TQelListView.h"
-#include "WindowRoutines.h"
-#include "WineEditor.h"
+#include "main/MainWindow.h"
+#include "dialogs/Prompter.h"
+#include "views/TQelListView.h"
+#include "desktop/WindowRoutines.h"
+#include "editors/WineEditor.h"
 #include "cellar/WineOperations.h"
 #include "text/LinkText.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReferenceRecordEditor.h"
+#include "editors/ReferenceRecordEditor.h"
 
 #include <functional>
 

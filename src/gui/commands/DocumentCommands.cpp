@@ -1,10 +1,10 @@
-#include "DocumentCommands.h"
+#include "commands/DocumentCommands.h"
 
-#include "InterchangeCommands.h"
-#include "MainWindow.h"
-#include "Prompter.h"
-#include "RecentFilesMenu.h"
-#include "TQelListView.h"
+#include "commands/InterchangeCommands.h"
+#include "main/MainWindow.h"
+#include "dialogs/Prompter.h"
+#include "main/RecentFilesMenu.h"
+#include "views/TQelListView.h"
 #include "document/CellarDocument.h"
 #include "platform/SpecialFolders.h"
 

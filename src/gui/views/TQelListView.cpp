@@ -1,8 +1,8 @@
-#include "TQelListView.h"
+#include "views/TQelListView.h"
 
-#include "CellarTableModel.h"
-#include "FindDialog.h"
-#include "Prompter.h"
+#include "views/CellarTableModel.h"
+#include "views/FindDialog.h"
+#include "dialogs/Prompter.h"
 #include "cellar/CellarTable.h"
 
 #include <QHeaderView>

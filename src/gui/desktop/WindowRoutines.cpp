@@ -1,4 +1,4 @@
-#include "WindowRoutines.h"
+#include "desktop/WindowRoutines.h"
 
 #include <QApplication>
 #include <QClipboard>

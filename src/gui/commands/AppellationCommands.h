@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReferenceTableCommands.h"
+#include "commands/ReferenceTableCommands.h"
 
 class AppellationEditor;
 

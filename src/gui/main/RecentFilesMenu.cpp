@@ -1,4 +1,4 @@
-#include "RecentFilesMenu.h"
+#include "main/RecentFilesMenu.h"
 
 #include "settings/RecentFileList.h"
 
