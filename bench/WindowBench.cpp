@@ -1,12 +1,11 @@
 #include "WindowBench.h"
 
-#include "commands/DocumentCommands.h"
-#include "main/MainWindow.h"
-#include "dialogs/Prompter.h"
-#include "views/TQelListView.h"
 #include "cellar/WineOperations.h"
+#include "dialogs/Prompter.h"
+#include "main/MainWindow.h"
 #include "settings/MemoryRegistryBackend.h"
 #include "settings/TQelRegistryEnhanced.h"
+#include "views/TQelListView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,23 +15,30 @@
 
 namespace {
 
-// Answers every question with No and every file dialog with Cancel.
+// Answers every question with No and every file dialog with the file to open.
 class SilentPrompter : public Prompter {
 public:
+    QString openPath;
+
     bool AskYesNo(const QString &) override { return false; }
     void ShowError(const QString &text) override { qWarning("%s", qPrintable(text)); }
     void ShowWarning(const QString &) override {}
+    void ShowInformation(const QString &) override {}
+    int RunModal(QDialog &) override { return 0; }
     void ShowMessage(const QString &, const QString &) override {}
-    FileDialogAnswer ChooseOpenFile(const FileDialogRequest &) override { return {}; }
+    FileDialogAnswer ChooseOpenFile(const FileDialogRequest &) override { return {openPath, 0}; }
     FileDialogAnswer ChooseSaveFile(const FileDialogRequest &) override { return {}; }
 };
 
-double Elapsed(const QElapsedTimer &timer) { return double(timer.nsecsElapsed()) / 1e6; }
+double Elapsed(const QElapsedTimer &timer) {
+    return double(timer.nsecsElapsed()) / 1e6;
+}
 
 } // namespace
 
 WindowFigures MeasureWindow(const QString &file, int runs) {
     SilentPrompter prompter;
+    prompter.openPath = file;
     MainWindowSetup setup;
     setup.settingsBackend = std::make_shared<MemoryRegistryBackend>();
     setup.prompter = &prompter;
@@ -54,18 +60,18 @@ WindowFigures MeasureWindow(const QString &file, int runs) {
         window.Options().SortDataOnMultipleColumns = false;
         QElapsedTimer timer;
         timer.start();
-        window.Documents().OpenXMLFile(file);
+        window.Actions().open->trigger();
         QApplication::processEvents();
         figures.openMs = std::min(figures.openMs, Elapsed(timer));
 
         timer.restart();
-        SortWines(window.Sorter(), window.Data().Wines());
+        window.Actions().sort->trigger(); // the Wines page is active
         QApplication::processEvents();
         figures.sortWinesMs = std::min(figures.sortWinesMs, Elapsed(timer));
 
         window.Options().SortDataOnMultipleColumns = true;
         timer.restart();
-        window.Documents().OpenXMLFile(file);
+        window.Actions().open->trigger();
         QApplication::processEvents();
         figures.openSortedMs = std::min(figures.openSortedMs, Elapsed(timer));
 

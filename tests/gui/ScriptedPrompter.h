@@ -2,18 +2,23 @@
 
 #include "dialogs/Prompter.h"
 
+#include <QDialog>
 #include <QList>
 #include <QQueue>
 #include <QStringList>
+
+#include <functional>
 
 // Answers the program's questions from a script and records every one, so that a test can run
 // any command headless and assert the exact texts the user would have seen.
 class ScriptedPrompter : public Prompter {
 public:
-    QStringList asked;              // every text shown, prefixed by its kind ("yesno: ...")
-    QQueue<bool> yesNoAnswers;      // answers of AskYesNo; No when the queue is empty
-    QQueue<QString> fileAnswers;    // paths chosen in file dialogs; cancel when empty
+    QStringList asked;           // every text shown, prefixed by its kind ("yesno: ...")
+    QQueue<bool> yesNoAnswers;   // answers of AskYesNo; No when the queue is empty
+    QQueue<QString> fileAnswers; // paths chosen in file dialogs; cancel when empty
     QList<FileDialogRequest> fileRequests;
+    // Fills and answers the program's own modal dialogs (editors, pickers); Cancel when empty.
+    std::function<int(QDialog &)> modalRunner;
 
     bool AskYesNo(const QString &text) override {
         asked.append(QStringLiteral("yesno: ") + text);
@@ -23,6 +28,9 @@ public:
     void ShowWarning(const QString &text) override {
         asked.append(QStringLiteral("warning: ") + text);
     }
+    void ShowInformation(const QString &text) override {
+        asked.append(QStringLiteral("information: ") + text);
+    }
     void ShowMessage(const QString &title, const QString &text) override {
         asked.append(title + QStringLiteral(": ") + text);
     }
@@ -31,6 +39,10 @@ public:
     }
     FileDialogAnswer ChooseSaveFile(const FileDialogRequest &request) override {
         return Answer(request, QStringLiteral("save: "));
+    }
+
+    int RunModal(QDialog &dialog) override {
+        return modalRunner ? modalRunner(dialog) : int(QDialog::Rejected);
     }
 
     QString TakeAsked() {

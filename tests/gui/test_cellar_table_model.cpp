@@ -1,5 +1,5 @@
-#include "views/CellarTableModel.h"
 #include "cellar/Cellar.h"
+#include "views/CellarTableModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QPersistentModelIndex>

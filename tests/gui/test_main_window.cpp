@@ -1,25 +1,15 @@
-#include "commands/DocumentCommands.h"
-#include "commands/InterchangeCommands.h"
-#include "main/MainWindow.h"
-#include "main/RecentFilesMenu.h"
-#include "ScriptedPrompter.h"
-#include "views/TQelListView.h"
-#include "settings/MemoryRegistryBackend.h"
-#include "settings/TQelRegistryEnhanced.h"
+#include "MainWindowFixture.h"
 #include "text/VersionText.h"
+#include "views/RecentFilesMenu.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QBrush>
-#include <QPalette>
 #include <QDate>
-#include <QDir>
-#include <QFile>
 #include <QHeaderView>
-#include <QProgressBar>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QTest>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 
 namespace {
 
@@ -29,12 +19,6 @@ const QByteArray kSmallCellar =
     "        <Wine Producer=\"Clos A\" Appellation=\"Margaux\" Quantity=\"2\"/>\n"
     "    </Wines>\n    <Producers>\n        <Producer Producer=\"Clos A\"/>\n    </Producers>\n"
     "    <Appellations/>\n</Cuvarium>\n";
-
-void WriteFile(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // A minimal shell shortcut whose LinkInfo names a local path (code-page string).
 QByteArray ShortcutTo(const QString &windowsPath) {
@@ -71,22 +55,19 @@ QByteArray ShortcutTo(const QString &windowsPath) {
     return link;
 }
 
-// A window on an empty in-memory settings store, with the reference lists of the build tree.
-struct Fixture {
-    ScriptedPrompter prompter;
-    std::shared_ptr<MemoryRegistryBackend> backend = std::make_shared<MemoryRegistryBackend>();
-    std::unique_ptr<MainWindow> window;
+// Clicks the tab of a page.
+void ClickPage(MainWindow &window, CellarTableKind kind) {
+    auto *pages = window.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    QTabBar *bar = pages->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(int(kind)).center());
+}
 
-    explicit Fixture(bool useDefaultAppellations = false) {
-        MainWindowSetup setup;
-        setup.settingsBackend = backend;
-        setup.prompter = &prompter;
-        setup.programFolder = QCoreApplication::applicationDirPath();
-        window = std::make_unique<MainWindow>(setup);
-        if (!useDefaultAppellations)
-            window->Settings().SetValue("Options\\UseDefaultAppellations", false);
-    }
-};
+// Clicks a column's header.
+void ClickHeader(TQelListView *view, int column) {
+    QHeaderView *header = view->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+}
 
 } // namespace
 
@@ -108,16 +89,13 @@ private slots:
     void findMessages();
     void shutdownStoresValues();
     void defExportFollowsThePage();
+    void importAndExportDispatch();
     void wineColours();
     void countsFollowTheSortedOrder();
-
-private:
-    QTemporaryDir m_dir;
 };
 
 void TestMainWindow::initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(m_dir.isValid());
+    PrepareGuiTestEnvironment();
     QVERIFY2(QFileInfo(QCoreApplication::applicationDirPath() +
                        "/../share/Korvane/Cuvarium/Appellations.def")
                  .isFile(),
@@ -125,17 +103,17 @@ void TestMainWindow::initTestCase() {
 }
 
 void TestMainWindow::firstStart() {
-    Fixture f(true);
-    MainWindow &w = *f.window;
+    MainWindowFixture f(true);
+    MainWindow &w = f.Window();
     w.Start({});
     QCOMPARE(w.windowTitle(), QStringLiteral("Cuvarium"));
     QVERIFY(w.Data().Appellations().RowCount() > 1000);
     QCOMPARE(w.GetActiveQelListView(), w.ListView(CellarTableKind::Appellations));
     QVERIFY(w.StatusText().startsWith("0 wine(s) - 0 producer(s) - 2,"));
     QVERIFY(w.StatusText().endsWith(" appellation(s)"));
-    QCOMPARE(w.TopCountry(), QStringLiteral("France"));
-    QCOMPARE(w.TopVintage(), QString::number(QDate::currentDate().year()));
-    QCOMPARE(w.TopColor(), QStringLiteral("Red"));
+    QCOMPARE(w.Remembered().topCountry, QStringLiteral("France"));
+    QCOMPARE(w.Remembered().topVintage, QString::number(QDate::currentDate().year()));
+    QCOMPARE(w.Remembered().topColor, QStringLiteral("Red"));
     QCOMPARE(w.Settings().GetValue("Version").toString(), ExtractVersion(true));
     QVERIFY(w.Settings().GetValue("ApplicationPath").toString().endsWith(QDir::separator()));
     // The default appellations are a new document's content, not a change to save.
@@ -144,62 +122,77 @@ void TestMainWindow::firstStart() {
     QVERIFY(w.Options().CheckedCountries().contains("France"));
     QVERIFY(w.Options().CheckedGrapeVarieties().contains("Pinot Noir"));
     // Every command has its shortcut.
-    QCOMPARE(w.Action("NewToolButton")->shortcut(), QKeySequence("Ctrl+N"));
-    QCOMPARE(w.Action("OpenToolButton")->shortcut(), QKeySequence("Ctrl+O"));
-    QCOMPARE(w.Action("SaveToolButton")->shortcut(), QKeySequence("Ctrl+S"));
-    QCOMPARE(w.Action("FindToolButton")->shortcut(), QKeySequence("Ctrl+F"));
-    QCOMPARE(w.Action("ReleaseNotes1")->shortcut(), QKeySequence("F1"));
-    QCOMPARE(w.Action("CheckforUpdates1")->shortcut(), QKeySequence("F9"));
+    const MainActions &a = w.Actions();
+    QCOMPARE(a.newDocument->shortcut(), QKeySequence("Ctrl+N"));
+    QCOMPARE(a.open->shortcut(), QKeySequence("Ctrl+O"));
+    QCOMPARE(a.save->shortcut(), QKeySequence("Ctrl+S"));
+    QCOMPARE(a.find->shortcut(), QKeySequence("Ctrl+F"));
+    QCOMPARE(a.releaseNotes->shortcut(), QKeySequence("F1"));
+    QCOMPARE(a.checkForUpdates->shortcut(), QKeySequence("F9"));
 }
 
 void TestMainWindow::statusBarAndCommandStates() {
-    Fixture f;
-    MainWindow &w = *f.window;
+    MainWindowFixture f;
+    MainWindow &w = f.Window();
     w.Start({});
+    w.show();
+    const MainActions &a = w.Actions();
     QCOMPARE(w.StatusText(), QStringLiteral("0 wine(s) - 0 producer(s) - 0 appellation(s)"));
-    for (const char *name : {"SaveToolButton", "ExportToolButton", "FindToolButton",
-                             "SortToolButton", "StatisticsToolButton"})
-        QVERIFY2(!w.Action(name)->isEnabled(), name);
-    const QString path = m_dir.filePath("states.xml");
-    WriteFile(path, kSmallCellar);
-    QVERIFY(w.Documents().OpenXMLFile(path));
+    for (QAction *action : {a.save, a.exportList, a.find, a.sort, a.statistics})
+        QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
+    const QString path = f.Write("states.xml", kSmallCellar);
+    f.Open(path);
     QCOMPARE(w.StatusText(), path + " - 2 wine(s) - 1 producer(s) - 0 appellation(s)");
     QCOMPARE(w.windowTitle(), QStringLiteral("states.xml - Cuvarium"));
-    QVERIFY(w.Action("FindToolButton")->isEnabled());
-    QVERIFY(w.Action("ExportToolButton")->isEnabled());
-    QVERIFY(w.Action("StatisticsToolButton")->isEnabled());
-    // An empty page disables Find at once; Export waits for the next status update.
-    w.ShowPage(CellarTableKind::Appellations);
-    QVERIFY(!w.Action("FindToolButton")->isEnabled());
-    QVERIFY(w.Action("ExportToolButton")->isEnabled());
-    w.UpdateStatusBar();
-    QVERIFY(!w.Action("ExportToolButton")->isEnabled());
+    for (QAction *action : {a.find, a.exportList, a.statistics, a.sort, a.saveAs})
+        QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
+    // The commands on the rows of a page follow its rows as soon as the page is shown.
+    ClickPage(w, CellarTableKind::Appellations);
+    QCOMPARE(w.ActivePage(), CellarTableKind::Appellations);
+    for (QAction *action : {a.find, a.exportList, a.sort, a.saveAs})
+        QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
+    QVERIFY(a.statistics->isEnabled()); // wines are counted whatever the page
+    // The context menu's commands follow the selection.
+    ClickPage(w, CellarTableKind::Wines);
+    QAction *properties = f.Action("Properties1");
+    QAction *add = f.Action("Add1");
+    QVERIFY(!properties->isEnabled());
+    QCOMPARE(add->text(), QStringLiteral("&Add"));
+    QTest::mouseClick(f.View(CellarTableKind::Wines)->viewport(), Qt::LeftButton, {},
+                      f.RowPoint(CellarTableKind::Wines, 0));
+    QVERIFY(properties->isEnabled());
+    QVERIFY(f.Action("Delete1")->isEnabled());
+    QCOMPARE(add->text(), QStringLiteral("&Modify"));
+    // Save follows the modified mark.
+    w.SetModified(true);
+    QVERIFY(a.save->isEnabled());
 }
 
 void TestMainWindow::saveCurrentPrompt() {
-    Fixture f;
-    MainWindow &w = *f.window;
+    MainWindowFixture f;
+    MainWindow &w = f.Window();
     w.Start({});
-    w.Documents().SaveCurrent(); // nothing to save
+    const MainActions &a = w.Actions();
+    TRIGGER(a.newDocument); // nothing to save
     QVERIFY(f.prompter.asked.isEmpty());
     // Rows imported into a never-saved document are offered, although the mark is clear.
-    const QString def = m_dir.filePath("few.def");
-    WriteFile(def, "Margaux\tBordeaux|France\r\n");
-    w.Interchange().ImportFromDEFFile(def);
+    const QString def = f.Write("few.def", "Margaux\tBordeaux|France\r\n");
+    f.Drop({def});
     QVERIFY(!w.Modified());
-    w.Documents().NewToolButtonClick(); // answered No
-    QCOMPARE(f.prompter.TakeAsked(), QStringLiteral("yesno: Do you want to save the current file?"));
+    TRIGGER(a.newDocument); // answered No
+    QCOMPARE(f.prompter.TakeAsked(),
+             QStringLiteral("yesno: Do you want to save the current file?"));
     QCOMPARE(w.Data().TotalRowCount(), 0);
     // Yes on a new document goes to Save As; cancelling it saves nothing.
-    w.Interchange().ImportFromDEFFile(def);
+    f.Drop({def});
     f.prompter.yesNoAnswers.enqueue(true);
-    w.Documents().NewToolButtonClick();
+    TRIGGER(a.newDocument);
     QCOMPARE(f.prompter.TakeAsked(),
              QStringLiteral("yesno: Do you want to save the current file?\nsave: Save As"));
     QCOMPARE(w.Data().Appellations().RowCount(), 1); // not saved, so not thrown away either
     // No, then a cancelled Open: nothing replaced the tables, so the mark stays.
     w.SetModified(true);
-    w.Documents().OpenToolButtonClick();
+    TRIGGER(a.open);
     QCOMPARE(f.prompter.TakeAsked(),
              QStringLiteral("yesno: Do you want to save the current file?\nopen: Open"));
     QVERIFY(w.Modified());
@@ -207,13 +200,11 @@ void TestMainWindow::saveCurrentPrompt() {
 }
 
 void TestMainWindow::openExtensionRules() {
-    Fixture f;
-    MainWindow &w = *f.window;
+    MainWindowFixture f;
+    MainWindow &w = f.Window();
     w.Start({});
-    const QString upper = m_dir.filePath("UPPER.XML");
-    WriteFile(upper, kSmallCellar);
-    f.prompter.fileAnswers.enqueue(upper);
-    w.Documents().OpenToolButtonClick();
+    const QString upper = f.Write("UPPER.XML", kSmallCellar);
+    f.Open(upper);
     QCOMPARE(w.Data().Wines().RowCount(), 0); // the extension is compared exactly
     QCOMPARE(w.CurrentDocumentPath(), QString());
     const FileDialogRequest &request = f.prompter.fileRequests.last();
@@ -221,39 +212,37 @@ void TestMainWindow::openExtensionRules() {
     QCOMPARE(request.filters, QStringList({"XML files (*.xml)", "All files (*.*)"}));
     QCOMPARE(request.defaultSuffix, QStringLiteral("xml"));
 
-    const QString lower = m_dir.filePath("lower.xml");
-    WriteFile(lower, kSmallCellar);
-    f.prompter.fileAnswers.enqueue(lower);
-    w.Documents().OpenToolButtonClick();
+    const QString lower = f.Write("lower.xml", kSmallCellar);
+    f.Open(lower);
     QCOMPARE(w.Data().Wines().RowCount(), 2);
     QCOMPARE(w.CurrentDocumentPath(), lower);
-    // Counts follow the sorted order: of two rows with the same name, the first one counts.
-    QCOMPARE(w.Data().Producers().ReferenceCount(0), 1);
     // Sorted on open: the appellation weighs more than the producer.
     QCOMPARE(w.Data().Wines().Cell(0, 0), QStringLiteral("Clos B"));
     QCOMPARE(w.Data().Wines().LastSortColumn(), 6);
     QCOMPARE(w.Data().Producers().ReferenceCount(0), 1);
     QCOMPARE(w.RecentDocuments().Entries().first(), lower);
-    w.Documents().OpenToolButtonClick(); // cancelled; starts in the last document's folder
-    QCOMPARE(f.prompter.fileRequests.last().directory, m_dir.path());
+    TRIGGER(w.Actions().open); // cancelled; starts in the last document's folder
+    QCOMPARE(f.prompter.fileRequests.last().directory, f.dir.path());
     QCOMPARE(w.CurrentDocumentPath(), lower);
 }
 
 void TestMainWindow::failedOpenKeepsDocument() {
-    Fixture f;
-    MainWindow &w = *f.window;
+    MainWindowFixture f;
+    MainWindow &w = f.Window();
     w.Start({});
-    const QString good = m_dir.filePath("good.xml");
-    WriteFile(good, kSmallCellar);
-    QVERIFY(w.Documents().OpenXMLFile(good));
+    const QString good = f.Write("good.xml", kSmallCellar);
+    f.Open(good);
+    f.prompter.TakeAsked();
     w.SetModified(true);
-    const QString bad = m_dir.filePath("bad.xml");
-    WriteFile(bad, "<?xml version=\"1.0\"?>\n<Cuvarium>\n<Wines>\n<Wine Producer=\"x\">\n</Cuvarium>\n");
-    QVERIFY(!w.Documents().OpenXMLFile(bad));
-    const QString message = f.prompter.TakeAsked();
-    QVERIFY2(message.startsWith("error: ") && message.contains("bad.xml") &&
-                 message.contains("5"),
-             qPrintable(message));
+    const QString bad = f.Write(
+        "bad.xml",
+        "<?xml version=\"1.0\"?>\n<Cuvarium>\n<Wines>\n<Wine Producer=\"x\">\n</Cuvarium>\n");
+    f.prompter.yesNoAnswers.enqueue(false); // do not save the open document first
+    f.Open(bad);
+    QCOMPARE(f.prompter.TakeAsked(),
+             "yesno: Do you want to save the current file?\nopen: Open\nerror: The file \"" +
+                 QDir::toNativeSeparators(bad) +
+                 "\" is not a valid XML document: Start-end tags mismatch at line 5, column 3.");
     QCOMPARE(w.Data().Wines().RowCount(), 2);
     QCOMPARE(w.CurrentDocumentPath(), good);
     QVERIFY(w.Modified());
@@ -261,178 +250,186 @@ void TestMainWindow::failedOpenKeepsDocument() {
 }
 
 void TestMainWindow::saveRules() {
-    Fixture f;
-    MainWindow &w = *f.window;
+    MainWindowFixture f;
+    MainWindow &w = f.Window();
     w.Start({});
-    const QString path = m_dir.filePath("save.xml");
-    WriteFile(path, kSmallCellar);
-    QVERIFY(w.Documents().OpenXMLFile(path));
+    const MainActions &a = w.Actions();
+    const QString path = f.Write("save.xml", kSmallCellar);
+    f.Open(path);
+    f.prompter.TakeAsked();
     w.SetModified(true);
-    w.Documents().SaveToolButtonClick(); // an existing .xml: saved in place, backup kept
+    TRIGGER(a.save); // an existing .xml: saved in place, backup kept
     QVERIFY(f.prompter.asked.isEmpty());
     QVERIFY(!w.Modified());
-    QVERIFY(QFileInfo(m_dir.filePath("save.~xml")).isFile());
+    QVERIFY(QFileInfo(f.Path("save.~xml")).isFile());
     // Save As with another extension saves nothing and says nothing.
-    f.prompter.fileAnswers.enqueue(m_dir.filePath("other.txt"));
-    w.Documents().SaveAsToolButtonClick();
-    QVERIFY(!QFileInfo(m_dir.filePath("other.txt")).exists());
+    f.prompter.fileAnswers.enqueue(f.Path("other.txt"));
+    TRIGGER(a.saveAs);
+    QVERIFY(!QFileInfo(f.Path("other.txt")).exists());
     QCOMPARE(w.CurrentDocumentPath(), path);
     FileDialogRequest request = f.prompter.fileRequests.last();
     QCOMPARE(request.title, QStringLiteral("Save As"));
     QCOMPARE(request.fileName, QStringLiteral("save.xml"));
     QCOMPARE(request.selectedFilter, 1); // ".xml" preselects the second entry
     QVERIFY(request.promptOverwrite);
-    const QString copy = m_dir.filePath("copy.xml");
+    const QString copy = f.Path("copy.xml");
     f.prompter.fileAnswers.enqueue(copy);
-    w.Documents().SaveAsToolButtonClick();
+    TRIGGER(a.saveAs);
     QCOMPARE(w.CurrentDocumentPath(), copy);
     QCOMPARE(w.windowTitle(), QStringLiteral("copy.xml - Cuvarium"));
     QCOMPARE(w.RecentDocuments().Entries().first(), copy);
 }
 
 void TestMainWindow::failedSaveKeepsModifiedMark() {
-    Fixture f;
-    MainWindow &w = *f.window;
+    MainWindowFixture f;
+    MainWindow &w = f.Window();
     w.Start({});
     w.Data().Wines().AppendRow({"Lost?"});
     w.SetModified(true);
-    const QString blocked = m_dir.filePath("afile");
-    WriteFile(blocked, "x");
-    f.prompter.fileAnswers.enqueue(blocked + "/cellar.xml"); // a folder that is a file
-    w.Documents().SaveAsToolButtonClick();
-    QVERIFY(f.prompter.TakeAsked().contains("error: "));
+    const QString blocked = f.Write("afile", "x");
+    const QString target = blocked + "/cellar.xml"; // a folder that is a file
+    f.prompter.fileAnswers.enqueue(target);
+    TRIGGER(w.Actions().saveAs);
+    const QString asked = f.prompter.TakeAsked();
+    const QString expected =
+        "save: Save As\nerror: Cannot save the file \"" + QDir::toNativeSeparators(target) + "\": ";
+    QVERIFY2(asked.startsWith(expected) && asked.size() > expected.size() + 1,
+             qPrintable(asked)); // the system's reason follows
     QVERIFY(w.Modified());
     QCOMPARE(w.CurrentDocumentPath(), QString());
 }
 
 void TestMainWindow::recentDocuments() {
-    Fixture f;
-    MainWindow &w = *f.window;
+    MainWindowFixture f;
+    MainWindow &w = f.Window();
     w.Start({});
-    const QString kept = m_dir.filePath("kept.xml");
-    WriteFile(kept, kSmallCellar);
-    const QString gone = m_dir.filePath("gone.xml");
-    w.RecentDocuments().SetEntries({kept, gone, m_dir.filePath("KEPT.XML")});
-    w.Documents().OpenPopupMenuClick(gone);
+    const QString kept = f.Write("kept.xml", kSmallCellar);
+    const QString gone = f.Path("gone.xml");
+    RecentFilesMenu &documents = w.RecentDocuments();
+    documents.SetEntries({kept, gone, f.Path("KEPT.XML")});
+    documents.actions().at(1)->trigger();
     QCOMPARE(f.prompter.TakeAsked(),
              "error: Cannot open \"" + gone + "\".\rThe file has been deleted or moved.");
-    QCOMPARE(w.RecentDocuments().Entries(), QStringList({kept, m_dir.filePath("KEPT.XML")}));
-    w.Documents().OpenPopupMenuClick(kept);
+    QCOMPARE(documents.Entries(), QStringList({kept, f.Path("KEPT.XML")}));
+    documents.actions().at(0)->trigger();
     QCOMPARE(w.Data().Wines().RowCount(), 2);
     // A recent entry ending in ".XML" opens nothing.
-    w.Documents().NewToolButtonClick();
-    const QString upper = m_dir.filePath("RECENT.XML");
-    WriteFile(upper, kSmallCellar);
-    w.Documents().OpenPopupMenuClick(upper);
+    TRIGGER(w.Actions().newDocument);
+    const QString upper = f.Write("RECENT.XML", kSmallCellar);
+    documents.SetEntries({upper});
+    documents.actions().at(0)->trigger();
     QCOMPARE(w.Data().Wines().RowCount(), 0);
     // Recent imports: the same message with "import".
-    const QString missingDef = m_dir.filePath("none.def");
+    const QString missingDef = f.Path("none.def");
     w.RecentImports().SetEntries({missingDef});
-    w.Interchange().ImportPopupMenuClick(missingDef);
+    w.RecentImports().actions().at(0)->trigger();
     QCOMPARE(f.prompter.TakeAsked(),
              "error: Cannot import \"" + missingDef + "\".\rThe file has been deleted or moved.");
     QVERIFY(w.RecentImports().Entries().isEmpty());
 }
 
 void TestMainWindow::droppedFiles() {
-    Fixture f;
-    MainWindow &w = *f.window;
+    MainWindowFixture f;
+    MainWindow &w = f.Window();
     w.Start({});
-    const QString doc = m_dir.filePath("dropped.XML");
-    WriteFile(doc, kSmallCellar);
-    const QString def = m_dir.filePath("dropped.def");
-    WriteFile(def, "# list\r\nPomerol\tBordeaux/Libournais|France\r\n");
-    const QString other = m_dir.filePath("notes.txt");
-    WriteFile(other, "x");
-    w.QelFileDrag1Drop({doc, other, def});
+    const QString doc = f.Write("dropped.XML", kSmallCellar);
+    const QString def = f.Write("dropped.def", "# list\r\nPomerol\tBordeaux/Libournais|France\r\n");
+    const QString other = f.Write("notes.txt", "x");
+    f.Drop({doc, other, def});
     QCOMPARE(w.CurrentDocumentPath(), doc); // the case of a dropped extension does not matter
     QCOMPARE(w.Data().Wines().RowCount(), 2);
     QCOMPARE(w.Data().Appellations().RowCount(), 1);
     QCOMPARE(w.RecentImports().Entries(), QStringList({def}));
     // A damaged shortcut stops the drop with the reader's message.
-    const QString link = m_dir.filePath("broken.lnk");
-    WriteFile(link, "not a shortcut");
-    w.QelFileDrag1Drop({link, def});
+    const QString link = f.Write("broken.lnk", "not a shortcut");
+    f.Drop({link, def});
     QCOMPARE(f.prompter.TakeAsked(), QStringLiteral("error: Read error."));
 }
 
 void TestMainWindow::startupDocument() {
-    const QString spaced = m_dir.filePath("my cellar.xml");
-    WriteFile(spaced, kSmallCellar);
+    QTemporaryDir dir;
+    const QString spaced = dir.filePath("my cellar.xml");
     {
-        Fixture f;
-        const QStringList parts = spaced.split(' ');
-        f.window->Start(parts); // "…/my" and "cellar.xml" arrive as two arguments
-        QCOMPARE(f.window->CurrentDocumentPath(), spaced);
+        QFile file(spaced);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kSmallCellar);
+    }
+    {
+        MainWindowFixture f;
+        f.Window().Start(spaced.split(' ')); // "…/my" and "cellar.xml" arrive as two arguments
+        QCOMPARE(f.Window().CurrentDocumentPath(), spaced);
         // The last opened document comes back at the next start.
-        f.window->close();
-        Fixture again;
-        again.backend = f.backend;
-        MainWindowSetup setup;
-        setup.settingsBackend = f.backend;
-        setup.prompter = &again.prompter;
-        setup.programFolder = QCoreApplication::applicationDirPath();
-        MainWindow next(setup);
-        next.Start({});
-        QCOMPARE(next.CurrentDocumentPath(), spaced);
+        f.Window().close();
+        MainWindowFixture again(false, f.backend);
+        again.Window().Start({});
+        QCOMPARE(again.Window().CurrentDocumentPath(), spaced);
     }
     {
         // A shortcut on the command line is followed to its target.
-        const QString link = m_dir.filePath("cellar shortcut.lnk");
-        WriteFile(link, ShortcutTo(QDir::toNativeSeparators(spaced).replace('/', '\\')));
-        Fixture f;
-        f.window->Start({link});
-        QCOMPARE(f.window->CurrentDocumentPath(), spaced);
+        MainWindowFixture f;
+        const QString link = f.Write(
+            "cellar shortcut.lnk", ShortcutTo(QDir::toNativeSeparators(spaced).replace('/', '\\')));
+        f.Window().Start({link});
+        QCOMPARE(f.Window().CurrentDocumentPath(), spaced);
     }
     {
         // With the option off and no document, the default appellations are imported.
-        Fixture f(true);
-        f.window->Settings().SetValue("Options\\OpenLastOpenedFileAtStartup", false);
-        f.window->RecentDocuments().SetEntries({spaced});
-        f.window->Start({});
-        QCOMPARE(f.window->CurrentDocumentPath(), QString());
-        QVERIFY(f.window->Data().Appellations().RowCount() > 1000);
+        MainWindowFixture f(true);
+        f.Window().Settings().SetValue("Options\\OpenLastOpenedFileAtStartup", false);
+        f.Window().RecentDocuments().SetEntries({spaced});
+        f.Window().Start({});
+        QCOMPARE(f.Window().CurrentDocumentPath(), QString());
+        QVERIFY(f.Data().Appellations().RowCount() > 1000);
     }
 }
 
 void TestMainWindow::headerClickSorts() {
-    Fixture f;
-    MainWindow &w = *f.window;
+    MainWindowFixture f;
+    MainWindow &w = f.Window();
     w.Start({});
+    w.show();
     for (const char *key : {"10", "9", "100"})
         w.Data().Appellations().AppendRow({key});
+    ClickPage(w, CellarTableKind::Appellations);
     TQelListView *view = w.ListView(CellarTableKind::Appellations);
-    emit view->header()->sectionClicked(0);
+    ClickHeader(view, 0);
     QCOMPARE(w.Data().Appellations().GetListViewCaptions(), QStringList({"9", "10", "100"}));
-    emit view->header()->sectionClicked(0);
+    ClickHeader(view, 0);
     QCOMPARE(w.Data().Appellations().GetListViewCaptions(), QStringList({"100", "10", "9"}));
     QVERIFY(!w.Data().Appellations().LastSortAscending());
-    emit view->header()->sectionClicked(1);
+    ClickHeader(view, 1);
     QCOMPARE(w.Data().Appellations().LastSortColumn(), 1);
     QVERIFY(w.Data().Appellations().LastSortAscending());
     QCOMPARE(view->header()->sortIndicatorSection(), 1);
 }
 
 void TestMainWindow::findMessages() {
-    Fixture f;
-    MainWindow &w = *f.window;
+    MainWindowFixture f;
+    MainWindow &w = f.Window();
     w.Start({});
+    w.show();
     for (const char *name : {"Côte de Nuits", "Pomerol", "Côte de Beaune"})
         w.Data().Appellations().AppendRow({name});
-    w.ShowPage(CellarTableKind::Appellations);
+    ClickPage(w, CellarTableKind::Appellations);
     TQelListView *view = w.ListView(CellarTableKind::Appellations);
-    view->FindText("cote");
+    TRIGGER(w.Actions().find);
+    auto *dialog = w.findChild<QDialog *>(QStringLiteral("FindDialog"));
+    QVERIFY(dialog && dialog->isVisible());
+    QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("FindTextEdit")), "cote");
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("FindNextButton")),
+                      Qt::LeftButton);
     QCOMPARE(view->FirstSelectedRow(), 0);
-    view->FindNext();
+    QTest::keyClick(view, Qt::Key_F3);
     QCOMPARE(view->FirstSelectedRow(), 2);
-    view->FindNext();
-    view->FindNext(); // keeps saying so until a row is clicked
+    QTest::keyClick(view, Qt::Key_F3);
+    QTest::keyClick(view, Qt::Key_F3); // keeps saying so until a row is clicked
     QCOMPARE(f.prompter.TakeAsked(),
              QStringLiteral("Search Results: No more instances of \"cote\" found.\n"
                             "Search Results: No more instances of \"cote\" found."));
-    view->SelectRow(1);
-    w.QelListView1Click(); // FindRefresh: the search starts again at the clicked row
-    view->FindNext();
+    // A click on a row starts the next search there.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      f.RowPoint(CellarTableKind::Appellations, 1));
+    QTest::keyClick(view, Qt::Key_F3);
     QCOMPARE(view->FirstSelectedRow(), 2);
     view->FindText("Chablis");
     QCOMPARE(f.prompter.TakeAsked(),
@@ -440,14 +437,17 @@ void TestMainWindow::findMessages() {
 }
 
 void TestMainWindow::shutdownStoresValues() {
-    Fixture f;
-    MainWindow &w = *f.window;
+    MainWindowFixture f;
+    MainWindow &w = f.Window();
     w.Start({});
     w.RecentDocuments().SetEntries({"/a.xml"});
     w.RecentImports().SetEntries({"/b.def"});
     w.SetModified(true);
-    w.close(); // answered No: closes without saving
-    QCOMPARE(f.prompter.TakeAsked(), QStringLiteral("yesno: Do you want to save the current file?"));
+    w.show();
+    TRIGGER(w.Actions().exit); // answered No: closes without saving
+    QVERIFY(!w.isVisible());
+    QCOMPARE(f.prompter.TakeAsked(),
+             QStringLiteral("yesno: Do you want to save the current file?"));
     TQelRegistryEnhanced &store = w.Settings();
     QCOMPARE(store.GetValue("TopCountry").toString(), QStringLiteral("France"));
     QCOMPARE(store.GetMenu("History Lists\\Open").value(), QStringList({"/a.xml"}));
@@ -455,7 +455,7 @@ void TestMainWindow::shutdownStoresValues() {
     w.show();
     w.SetModified(true);
     f.prompter.yesNoAnswers.enqueue(true);
-    QVERIFY(!w.close());
+    TRIGGER(w.Actions().exit);
     QVERIFY(w.isVisible());
     QCOMPARE(f.prompter.TakeAsked(),
              QStringLiteral("yesno: Do you want to save the current file?\nsave: Save As"));
@@ -464,27 +464,66 @@ void TestMainWindow::shutdownStoresValues() {
 }
 
 void TestMainWindow::defExportFollowsThePage() {
-    Fixture f;
-    MainWindow &w = *f.window;
+    MainWindowFixture f;
+    MainWindow &w = f.Window();
     w.Start({});
+    w.show();
     w.Data().Appellations().AppendRow({"Margaux", "Bordeaux/Médoc", "France"});
-    const QString path = m_dir.filePath("export.def");
-    w.ShowPage(CellarTableKind::Appellations);
-    w.Interchange().ExportToDEFFile(path);
+    w.Data().Wines().AppendRow({"Clos A"});
+    const QString path = f.Path("export.def");
+    ClickPage(w, CellarTableKind::Appellations);
+    f.prompter.fileAnswers.enqueue(path);
+    TRIGGER(w.Actions().exportList);
+    QCOMPARE(f.prompter.TakeAsked(),
+             QStringLiteral("save: Export\ninformation: Only the active view has been exported."));
     QFile written(path);
     QVERIFY(written.open(QIODevice::ReadOnly));
-    QCOMPARE(written.readAll(), QByteArray("Margaux\tBordeaux/M\xe9" "doc|France\r\n"));
+    QCOMPARE(written.readAll(), QByteArray("Margaux\tBordeaux/M\xe9"
+                                           "doc|France\r\n"));
     written.close();
-    w.ShowPage(CellarTableKind::Wines); // another page: an empty file, the old one kept
-    w.Interchange().ExportToDEFFile(path);
+    ClickPage(w, CellarTableKind::Wines); // another page: an empty file, the old one kept
+    f.prompter.fileAnswers.enqueue(path);
+    TRIGGER(w.Actions().exportList);
     QCOMPARE(QFileInfo(path).size(), 0);
-    QVERIFY(QFileInfo(m_dir.filePath("export.~def")).size() > 0);
+    QVERIFY(QFileInfo(f.Path("export.~def")).size() > 0);
     QVERIFY(!w.Modified());
 }
 
+void TestMainWindow::importAndExportDispatch() {
+    MainWindowFixture f;
+    MainWindow &w = f.Window();
+    w.Start({});
+    w.Data().Wines().AppendRow({"Clos A"});
+    // Import: the dialog's texts, and the exact extension.
+    const QString upper = f.Write("LIST.DEF", "Pomerol\tBordeaux|France\r\n");
+    f.prompter.fileAnswers.enqueue(upper);
+    TRIGGER(w.Actions().import);
+    const FileDialogRequest request = f.prompter.fileRequests.last();
+    QCOMPARE(request.title, QStringLiteral("Import"));
+    QCOMPARE(request.filters,
+             QStringList({"CSV files (*.csv)", "DEF files (*.def)", "All files (*.*)"}));
+    QCOMPARE(request.defaultSuffix, QStringLiteral("csv"));
+    QCOMPARE(w.Data().Appellations().RowCount(), 0);
+    const QString lower = f.Write("list.def", "Pomerol\tBordeaux|France\r\n");
+    f.prompter.fileAnswers.enqueue(lower);
+    TRIGGER(w.Actions().import);
+    QCOMPARE(w.Data().Appellations().RowCount(), 1);
+    QCOMPARE(w.ActivePage(), CellarTableKind::Appellations);
+    // The next import starts in the folder of the last one.
+    TRIGGER(w.Actions().import);
+    QCOMPARE(f.prompter.fileRequests.last().directory, f.dir.path());
+    // Export with any other extension writes nothing and says so.
+    f.prompter.TakeAsked();
+    f.prompter.fileAnswers.enqueue(f.Path("list.txt"));
+    TRIGGER(w.Actions().exportList);
+    QCOMPARE(f.prompter.TakeAsked(),
+             QStringLiteral("save: Export\nerror: No data has been exported."));
+    QVERIFY(!QFileInfo::exists(f.Path("list.txt")));
+}
+
 void TestMainWindow::wineColours() {
-    Fixture f;
-    MainWindow &w = *f.window;
+    MainWindowFixture f;
+    MainWindow &w = f.Window();
     w.Start({});
     const int year = QDate::currentDate().year();
     const auto wine = [](const QString &quantity, const QString &drinkBy) {
@@ -502,20 +541,21 @@ void TestMainWindow::wineColours() {
     const auto colour = [model](int row) { return model->index(row, 0).data(Qt::ForegroundRole); };
     const QPalette palette = QApplication::palette();
     QCOMPARE(colour(0).value<QBrush>().color(), palette.color(QPalette::Disabled, QPalette::Text));
-    QCOMPARE(colour(1).value<QBrush>().color(), palette.color(QPalette::Active, QPalette::Highlight));
+    QCOMPARE(colour(1).value<QBrush>().color(),
+             palette.color(QPalette::Active, QPalette::Highlight));
     QCOMPARE(colour(2).value<QBrush>().color(), QColor(Qt::black));
     QVERIFY(!colour(3).isValid());
 }
 
 void TestMainWindow::countsFollowTheSortedOrder() {
-    Fixture f;
-    MainWindow &w = *f.window;
+    MainWindowFixture f;
+    MainWindow &w = f.Window();
     w.Start({});
-    const QString path = m_dir.filePath("twins.xml");
-    WriteFile(path, "<Cuvarium><Wines><Wine Producer=\"Twin\"/></Wines><Producers>"
-                    "<Producer Producer=\"Twin\" Region=\"Zone\"/>"
-                    "<Producer Producer=\"Twin\" Region=\"Alsace\"/></Producers></Cuvarium>");
-    QVERIFY(w.Documents().OpenXMLFile(path));
+    const QString path = f.Write(
+        "twins.xml", "<Cuvarium><Wines><Wine Producer=\"Twin\"/></Wines><Producers>"
+                     "<Producer Producer=\"Twin\" Region=\"Zone\"/>"
+                     "<Producer Producer=\"Twin\" Region=\"Alsace\"/></Producers></Cuvarium>");
+    f.Open(path);
     // Sorted first, then counted: the twin that now stands first holds the count.
     QCOMPARE(w.Data().Producers().Cell(0, ProducerColumn::Region), QStringLiteral("Alsace"));
     QCOMPARE(w.Data().Producers().ReferenceCount(0), 1);

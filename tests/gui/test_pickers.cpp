@@ -1,7 +1,7 @@
+#include "cellar/Cellar.h"
 #include "pickers/AppellationPicker.h"
 #include "pickers/GrapeVarietiesPicker.h"
 #include "pickers/StringListEditor.h"
-#include "cellar/Cellar.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>

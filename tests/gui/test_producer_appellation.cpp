@@ -1,55 +1,42 @@
-#include "commands/AppellationCommands.h"
+#include "MainWindowFixture.h"
 #include "editors/AppellationEditor.h"
-#include "main/MainWindow.h"
-#include "commands/ProducerCommands.h"
 #include "editors/ProducerEditor.h"
-#include "ScriptedPrompter.h"
-#include "views/TQelListView.h"
-#include "settings/MemoryRegistryBackend.h"
 
-#include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
-#include <QTest>
 
 #include <functional>
 
 namespace {
 
-// A main window on an in-memory settings store, with three wines, their producers and
-// appellations, and a few checked countries. The editors are answered by a script.
-struct Fixture {
-    ScriptedPrompter prompter;
-    std::unique_ptr<MainWindow> window;
-    std::unique_ptr<ProducerCommands> producers;
-    std::unique_ptr<AppellationCommands> appellations;
+// A main window with three wines, their producers and appellations, and a few checked
+// countries. The editors are answered by a script.
+struct Fixture : MainWindowFixture {
     QStringList shownTitles; // every editor shown, by title
     std::function<int(QDialog &)> answer = [](QDialog &) { return int(QDialog::Rejected); };
+    bool recording = true;
 
     Fixture() {
-        MainWindowSetup setup;
-        setup.settingsBackend = std::make_shared<MemoryRegistryBackend>();
-        setup.prompter = &prompter;
-        setup.programFolder = QCoreApplication::applicationDirPath();
-        window = std::make_unique<MainWindow>(setup);
+        window->Start({});
+        window->show();
         window->Options().Countries.items = {{"Italy", true},
                                              {"france", false},
                                              {"France", true},
                                              {"Spain", false},
                                              {"Chile", true}};
-        producers = std::make_unique<ProducerCommands>(*window);
-        appellations = std::make_unique<AppellationCommands>(*window);
-        const auto show = [this](QDialog &dialog) {
+        prompter.modalRunner = [this](QDialog &dialog) {
+            if (!recording)
+                return int(QDialog::Rejected);
             shownTitles.append(dialog.windowTitle());
             return answer(dialog);
         };
-        producers->SetShowModal(show);
-        appellations->SetShowModal(show);
 
-        Cellar &cellar = window->Data();
+        Cellar &cellar = Data();
         cellar.Wines().AppendRow({"Clos A", "", "Margaux", "Bordeaux", "France"});
         cellar.Wines().AppendRow({"Clos A", "", "Chablis", "Burgundy", "France"});
         cellar.Wines().AppendRow({"Clos B", "", "Margaux", "Bordeaux", "France"});
@@ -62,17 +49,26 @@ struct Fixture {
         cellar.SetAppellationsChanged(false);
     }
 
-    ProducerEditor &producerEditor() { return producers->Editor(); }
-    AppellationEditor &appellationEditor() { return appellations->Editor(); }
-    TQelListView *view(CellarTableKind kind) { return window->ListView(kind); }
-    void select(CellarTableKind kind, const QList<int> &rows) {
-        TQelListView *v = view(kind);
-        v->clearSelection();
-        for (int row : rows)
-            v->selectionModel()->select(v->model()->index(row, 0),
-                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    // The table's editor, created by the first command that shows it.
+    template <class Editor> Editor &EditorOf(const char *name, QAction *showIt) {
+        if (!window->findChild<Editor *>(QLatin1String(name))) {
+            recording = false;
+            showIt->trigger();
+            recording = true;
+        }
+        return *window->findChild<Editor *>(QLatin1String(name));
     }
-    QStringList row(CellarTableKind kind, int r) { return window->Data().Table(kind).RowCells(r); }
+    ProducerEditor &producerEditor() {
+        return EditorOf<ProducerEditor>("ProducerEditor", Actions().addProducer);
+    }
+    AppellationEditor &appellationEditor() {
+        return EditorOf<AppellationEditor>("AppellationEditor", Actions().addAppellation);
+    }
+    TQelListView *view(CellarTableKind kind) { return View(kind); }
+    void select(CellarTableKind kind, const QList<int> &rows) { Select(kind, rows); }
+    QStringList row(CellarTableKind kind, int r) { return Data().Table(kind).RowCells(r); }
+    // Enter on a table: what a double-click does, on the selection as it is.
+    void pressEnter(CellarTableKind kind) { QTest::keyClick(view(kind), Qt::Key_Return); }
 };
 
 template <typename T> T *Child(QWidget &parent, const char *name) {
@@ -108,6 +104,7 @@ QString BuddyText(QWidget &dialog, QWidget *field) {
 class TestProducerAppellation : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { PrepareGuiTestEnvironment(); }
     void editorControls();
     void requiredFields_data();
     void requiredFields();
@@ -254,7 +251,7 @@ void TestProducerAppellation::addProducer() {
         editor.SetValues({"Aaa", "Loire", "chile", "Bea", "notes"});
         return editor.OKButtonClick() ? int(QDialog::Accepted) : int(QDialog::Rejected);
     };
-    f.producers->AddProducer();
+    TRIGGER(f.Actions().addProducer);
     QCOMPARE(f.shownTitles, QStringList({"Add Producer"}));
     QVERIFY(f.window->Modified());
     QVERIFY(!f.window->Data().AppellationsChanged());
@@ -275,7 +272,7 @@ void TestProducerAppellation::addProducer() {
         }();
         return int(QDialog::Rejected);
     };
-    f.producers->AddProducer();
+    TRIGGER(f.Actions().addProducer);
     QVERIFY(!f.window->Modified());
     QCOMPARE(f.window->Data().Producers().RowCount(), 4);
     QVERIFY(f.prompter.asked.isEmpty());
@@ -295,7 +292,7 @@ void TestProducerAppellation::modifyProducer() {
         editor.SetWinemakers("Zoe");
         return editor.OKButtonClick() ? int(QDialog::Accepted) : int(QDialog::Rejected);
     };
-    f.producers->AddProducer();
+    TRIGGER(f.Actions().addProducer);
     QCOMPARE(f.shownTitles, QStringList({"Modify Producer"}));
     QVERIFY(f.window->Modified());
     QCOMPARE(f.window->Data().Producers().RowCount(), 3);
@@ -312,7 +309,7 @@ void TestProducerAppellation::modifyProducer() {
         [&] { QCOMPARE(editor.Producer(), QString()); }();
         return int(QDialog::Rejected);
     };
-    f.producers->AddProducer();
+    TRIGGER(f.Actions().addProducer);
     QCOMPARE(f.shownTitles.last(), QStringLiteral("Add Producer"));
 }
 
@@ -326,7 +323,7 @@ void TestProducerAppellation::modifyWithUncheckedCountry() {
         accepted = editor.OKButtonClick();
         return int(QDialog::Rejected); // the user gives up
     };
-    f.producers->AddProducer();
+    TRIGGER(f.Actions().addProducer);
     QVERIFY(!accepted);
     QCOMPARE(f.prompter.TakeAsked(), QStringLiteral("error: The country value must be non-empty."));
     QCOMPARE(f.row(CellarTableKind::Producers, 2).at(2), QStringLiteral("Spain"));
@@ -336,9 +333,7 @@ void TestProducerAppellation::modifyWithUncheckedCountry() {
 void TestProducerAppellation::producerProperties() {
     Fixture f;
     ProducerEditor &editor = f.producerEditor();
-    f.answer = [&](QDialog &) { return int(QDialog::Accepted); };
-    f.producers->ShowProducerProperties(); // nothing selected: nothing shown
-    QVERIFY(f.shownTitles.isEmpty());
+    QVERIFY(!f.Action("Properties2")->isEnabled()); // nothing selected: nothing to show
 
     f.select(CellarTableKind::Producers, {0}); // Clos B, count 1, notes with a web link
     f.answer = [&](QDialog &) {
@@ -362,7 +357,7 @@ void TestProducerAppellation::producerProperties() {
         editor.SetProducer("changed in the dialog");
         return int(QDialog::Accepted);
     };
-    f.producers->ShowProducerProperties();
+    TRIGGER(f.Action("Properties2"));
     QCOMPARE(f.shownTitles, QStringList({"Producer Properties"}));
     QCOMPARE(f.row(CellarTableKind::Producers, 0).first(), QStringLiteral("Clos B"));
     QVERIFY(!f.window->Modified());
@@ -376,9 +371,9 @@ void TestProducerAppellation::producerProperties() {
         }();
         return int(QDialog::Rejected);
     };
-    f.producers->ShowProducerProperties();
+    TRIGGER(f.Action("Properties2"));
     f.select(CellarTableKind::Producers, {0});
-    f.producers->AddProducer();
+    TRIGGER(f.Actions().addProducer);
     QCOMPARE(Child<QLineEdit>(editor, "NotesEdit")->cursor().shape(), Qt::IBeamCursor);
     // After Properties, Add shows the editable dialog again without the reference line.
     QVERIFY(editor.IsEditable());
@@ -409,16 +404,17 @@ void TestProducerAppellation::propertiesReferenceLine() {
     QFETCH(bool, clearWines);
     QFETCH(QChar, decimal);
     QFETCH(QString, line);
+    // The program writes percentages with the desktop's decimal separator.
+    QLocale::setDefault(decimal == QLatin1Char(',') ? QLocale(QLocale::German)
+                                                    : QLocale(QLocale::English));
     Fixture f;
+    QLocale::setDefault(QLocale::c());
     if (clearWines) {
         f.window->Data().Wines().Clear(); // the counts are left as they were
         QCOMPARE(f.window->Data().Producers().ReferenceCount(row), 2);
     }
-    CellFormatSettings settings = f.window->FormatSettings();
-    settings.decimalSeparator = decimal;
-    f.window->Sorter().SetFormatSettings(settings);
     f.select(CellarTableKind::Producers, {row});
-    f.producers->ShowProducerProperties();
+    TRIGGER(f.Action("Properties2"));
     QCOMPARE(f.shownTitles, QStringList({"Producer Properties"}));
     QCOMPARE(f.producerEditor().ReferenceLine(), line);
 }
@@ -491,7 +487,7 @@ void TestProducerAppellation::appellationAddModifyProperties() {
         editor.SetValues({"Pauillac", "Bordeaux", "France"});
         return editor.OKButtonClick() ? int(QDialog::Accepted) : int(QDialog::Rejected);
     };
-    f.appellations->AddAppellation();
+    TRIGGER(f.Actions().addAppellation);
     QCOMPARE(f.shownTitles.last(), QStringLiteral("Add Appellation"));
     QCOMPARE(f.row(CellarTableKind::Appellations, 2),
              QStringList({"Pauillac", "Bordeaux", "France"}));
@@ -505,7 +501,7 @@ void TestProducerAppellation::appellationAddModifyProperties() {
     f.window->Data().SetAppellationsChanged(false);
     f.select(CellarTableKind::Appellations, {0});
     f.answer = [&](QDialog &) { return int(QDialog::Rejected); };
-    f.appellations->AddAppellation();
+    TRIGGER(f.Actions().addAppellation);
     QCOMPARE(f.shownTitles.last(), QStringLiteral("Modify Appellation"));
     QVERIFY(!f.window->Modified());
     QVERIFY(!f.window->Data().AppellationsChanged());
@@ -514,7 +510,7 @@ void TestProducerAppellation::appellationAddModifyProperties() {
         editor.SetRegion("Bordeaux/Medoc");
         return editor.OKButtonClick() ? int(QDialog::Accepted) : int(QDialog::Rejected);
     };
-    f.appellations->AddAppellation();
+    TRIGGER(f.Actions().addAppellation);
     QCOMPARE(f.row(CellarTableKind::Appellations, 0),
              QStringList({"Margaux", "Bordeaux/Medoc", "France"}));
     QCOMPARE(f.window->Data().Appellations().ReferenceCount(0), 2);
@@ -534,7 +530,7 @@ void TestProducerAppellation::appellationAddModifyProperties() {
         }();
         return int(QDialog::Accepted);
     };
-    f.appellations->ShowAppellationProperties();
+    TRIGGER(f.Action("Properties3"));
     QCOMPARE(f.shownTitles.last(), QStringLiteral("Appellation Properties"));
     QVERIFY(!f.window->Modified());
     QVERIFY(!f.window->Data().AppellationsChanged());
@@ -543,17 +539,18 @@ void TestProducerAppellation::appellationAddModifyProperties() {
 void TestProducerAppellation::deleteAndClear() {
     Fixture f;
     Cellar &cellar = f.window->Data();
-    // Nothing selected: nothing removed, the document is still marked modified.
-    f.producers->DeleteProducers();
+    // The Delete key with nothing selected: nothing removed, the document is still marked
+    // modified.
+    QTest::keyClick(f.view(CellarTableKind::Producers), Qt::Key_Delete);
     QCOMPARE(cellar.Producers().RowCount(), 3);
     QVERIFY(f.window->Modified());
-    f.appellations->DeleteAppellations();
+    QTest::keyClick(f.view(CellarTableKind::Appellations), Qt::Key_Delete);
     QCOMPARE(cellar.Appellations().RowCount(), 2);
     QVERIFY(cellar.AppellationsChanged());
 
     f.window->SetModified(false);
     f.select(CellarTableKind::Producers, {0, 2});
-    f.producers->DeleteProducers();
+    TRIGGER(f.Action("Delete2"));
     QCOMPARE(cellar.Producers().RowCount(), 1);
     QCOMPARE(f.row(CellarTableKind::Producers, 0).first(), QStringLiteral("Clos A"));
     QCOMPARE(cellar.Producers().ReferenceCount(0), 2);
@@ -565,20 +562,20 @@ void TestProducerAppellation::deleteAndClear() {
 
     cellar.SetAppellationsChanged(false);
     f.select(CellarTableKind::Appellations, {1});
-    f.appellations->DeleteAppellations();
+    TRIGGER(f.Action("Delete3"));
     QCOMPARE(cellar.Appellations().RowCount(), 1);
     QCOMPARE(f.row(CellarTableKind::Appellations, 0).first(), QStringLiteral("Margaux"));
     QVERIFY(cellar.AppellationsChanged());
 
     f.window->SetModified(false);
     cellar.SetAppellationsChanged(false);
-    f.producers->ClearProducers();
+    TRIGGER(f.Action("Clear2"));
     QCOMPARE(cellar.Producers().RowCount(), 0);
     QVERIFY(f.window->Modified());
     QVERIFY(!cellar.AppellationsChanged());
     QCOMPARE(cellar.Appellations().RowCount(), 1);
     f.window->SetModified(false);
-    f.appellations->ClearAppellations();
+    TRIGGER(f.Action("Clear3"));
     QCOMPARE(cellar.Appellations().RowCount(), 0);
     QVERIFY(f.window->Modified());
     QVERIFY(cellar.AppellationsChanged());
@@ -633,12 +630,15 @@ void TestProducerAppellation::contextMenu() {
         f.window->Data().Table(kind).Clear();
     f.window->Options().HandleDoubleClicksAsPropertiesDisplay = doubleClickProperties;
     f.select(kind, selected);
-    QWidget parent;
-    QMenu *menu = appellations ? f.appellations->BuildContextMenu(&parent)
-                               : f.producers->BuildContextMenu(&parent);
     const QString suffix = appellations ? "3" : "2";
-    QCOMPARE(menu->objectName(), "PopupMenu" + suffix);
-    emit menu->aboutToShow(); // what opening the menu does
+    // The context-menu key opens the table's menu.
+    f.window->ShowPage(kind);
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                              f.view(kind)->viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(f.view(kind)->viewport(), &request);
+    auto *menu = f.window->findChild<QMenu *>("PopupMenu" + suffix);
+    QVERIFY(menu && menu->isVisible());
+    menu->hide();
     const QStringList names = {"Properties", "Add", "Find", "Clear", "Delete"};
     const QStringList texts = {"Properties", addText, "Find...", "Clear", "Delete"};
     QString states;
@@ -655,10 +655,10 @@ void TestProducerAppellation::contextMenu() {
     // The items run their commands.
     if (!emptyTable && !selected.isEmpty()) {
         const int rows = f.window->Data().Table(kind).RowCount();
-        menu->findChild<QAction *>("Delete" + suffix)->trigger();
+        TRIGGER(menu->findChild<QAction *>("Delete" + suffix));
         QCOMPARE(f.window->Data().Table(kind).RowCount(), rows - int(selected.size()));
     }
-    menu->findChild<QAction *>("Add" + suffix)->trigger();
+    TRIGGER(menu->findChild<QAction *>("Add" + suffix));
     QCOMPARE(f.shownTitles.size(), 1);
 }
 
@@ -666,30 +666,32 @@ void TestProducerAppellation::toolBarAndDoubleClick() {
     Fixture f;
     // The tool bar's Add always adds; the menu's Add modifies the one selected row.
     f.select(CellarTableKind::Producers, {1});
-    f.producers->AddFromToolBar();
+    f.window->ShowPage(CellarTableKind::Producers);
+    TRIGGER(f.Actions().add);
     QCOMPARE(f.shownTitles.last(), QStringLiteral("Add Producer"));
     QVERIFY(f.view(CellarTableKind::Producers)->SelectedRows().isEmpty());
     f.select(CellarTableKind::Producers, {1});
-    f.producers->AddProducer();
+    TRIGGER(f.Actions().addProducer);
     QCOMPARE(f.shownTitles.last(), QStringLiteral("Modify Producer"));
     f.select(CellarTableKind::Appellations, {0});
-    f.appellations->AddFromToolBar();
+    f.window->ShowPage(CellarTableKind::Appellations);
+    TRIGGER(f.Actions().add);
     QCOMPARE(f.shownTitles.last(), QStringLiteral("Add Appellation"));
 
     // Double-click: Properties with the option on, else Add / Modify by the selection.
     f.shownTitles.clear();
     f.select(CellarTableKind::Producers, {1});
     f.select(CellarTableKind::Appellations, {0, 1});
-    f.producers->QelListViewDblClick();
-    f.appellations->QelListViewDblClick(); // several rows: the first one's properties
+    f.pressEnter(CellarTableKind::Producers);
+    f.pressEnter(CellarTableKind::Appellations); // several rows: the first one's properties
     f.window->Options().HandleDoubleClicksAsPropertiesDisplay = false;
-    f.producers->QelListViewDblClick();
-    f.appellations->QelListViewDblClick(); // two rows selected: Add, not Modify
+    f.pressEnter(CellarTableKind::Producers);
+    f.pressEnter(CellarTableKind::Appellations); // two rows selected: Add, not Modify
     QCOMPARE(f.shownTitles, QStringList({"Producer Properties", "Appellation Properties",
                                          "Modify Producer", "Add Appellation"}));
     f.window->Options().HandleDoubleClicksAsPropertiesDisplay = true;
     f.view(CellarTableKind::Producers)->clearSelection();
-    f.producers->QelListViewDblClick(); // nothing selected: nothing shown
+    f.pressEnter(CellarTableKind::Producers); // nothing selected: nothing shown
     QCOMPARE(f.shownTitles.size(), 4);
 }
 

@@ -1,10 +1,5 @@
-#include "main/MainWindow.h"
-#include "ScriptedPrompter.h"
-#include "views/TQelListView.h"
-#include "commands/WineCommands.h"
+#include "MainWindowFixture.h"
 #include "editors/WineEditor.h"
-#include "settings/MemoryRegistryBackend.h"
-#include "settings/TQelRegistryEnhanced.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,26 +23,19 @@ QStringList Wine(const QString &producer, const QString &appellation) {
     return cells;
 }
 
-struct Fixture {
-    ScriptedPrompter prompter;
-    std::unique_ptr<MainWindow> window;
+struct Fixture : MainWindowFixture {
     QStringList editorTitles;
     QList<QStringList> shownCells;
     // What the user types before pressing OK; empty: Cancel.
     std::function<void(WineEditor &)> edit;
 
     Fixture(bool autoProducers = true, bool autoAppellations = true) {
-        MainWindowSetup setup;
-        setup.settingsBackend = std::make_shared<MemoryRegistryBackend>();
-        setup.prompter = &prompter;
-        setup.programFolder = QCoreApplication::applicationDirPath();
-        window = std::make_unique<MainWindow>(setup);
         TQelRegistryEnhanced &settings = window->Settings();
-        settings.SetValue("Options\\UseDefaultAppellations", false);
         settings.SetValue("Options\\AutoPopulateProducers", autoProducers);
         settings.SetValue("Options\\AutoPopulateAppellations", autoAppellations);
         window->Start({});
-        window->Wines().Editor().SetDialogRunner([this](QDialog &dialog) {
+        window->show();
+        prompter.modalRunner = [this](QDialog &dialog) {
             auto &editor = static_cast<WineEditor &>(dialog);
             editorTitles.append(editor.windowTitle());
             shownCells.append(editor.RowCells());
@@ -55,11 +43,11 @@ struct Fixture {
                 return int(QDialog::Rejected);
             edit(editor);
             return editor.AcceptIfValid() ? int(QDialog::Accepted) : int(QDialog::Rejected);
-        });
+        };
     }
 
-    Cellar &Data() { return window->Data(); }
-    TQelListView *View() { return window->ListView(CellarTableKind::Wines); }
+    TQelListView *View() { return MainWindowFixture::View(CellarTableKind::Wines); }
+    WineEditor &Editor() { return *window->findChild<WineEditor *>(QStringLiteral("WineEditor")); }
 };
 
 void Type(WineEditor &editor, const QStringList &cells) {
@@ -72,7 +60,7 @@ void Type(WineEditor &editor, const QStringList &cells) {
 class TestWineCommands : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase() { PrepareGuiTestEnvironment(); }
     void addDefaultsAndCounts_data();
     void addDefaultsAndCounts();
     void modifyDeriveDeleteClear();
@@ -94,12 +82,12 @@ void TestWineCommands::addDefaultsAndCounts() {
     QFETCH(bool, autoPopulate);
     Fixture f(autoPopulate, autoPopulate);
     f.Data().Producers().AppendRow({"Known"});
-    f.window->Wines().AddWine(); // cancelled: shows the defaults only
+    TRIGGER(f.Actions().addWine); // cancelled: shows the defaults only
     QCOMPARE(f.editorTitles.last(), QStringLiteral("Add Wine"));
     const QStringList defaults = f.shownCells.last();
-    QCOMPARE(defaults[WineColumn::Country], f.window->TopCountry());
-    QCOMPARE(defaults[WineColumn::Vintage], f.window->TopVintage());
-    QCOMPARE(defaults[WineColumn::Color], f.window->TopColor());
+    QCOMPARE(defaults[WineColumn::Country], f.window->Remembered().topCountry);
+    QCOMPARE(defaults[WineColumn::Vintage], f.window->Remembered().topVintage);
+    QCOMPARE(defaults[WineColumn::Color], f.window->Remembered().topColor);
     QCOMPARE(defaults[WineColumn::Quantity], QStringLiteral("1"));
     QCOMPARE(defaults[WineColumn::Volume], QStringLiteral("75"));
     QCOMPARE(defaults[WineColumn::ClosureType], QStringLiteral("Natural Cork"));
@@ -109,9 +97,9 @@ void TestWineCommands::addDefaultsAndCounts() {
     QVERIFY(!f.window->Modified());
 
     f.edit = [](WineEditor &editor) { Type(editor, Wine("Known", "Chablis")); };
-    f.window->Wines().AddWine();
+    TRIGGER(f.Actions().addWine);
     f.edit = [](WineEditor &editor) { Type(editor, Wine("Unknown", "Chablis")); };
-    f.window->Wines().AddWine();
+    TRIGGER(f.Actions().addWine);
     QCOMPARE(f.Data().Wines().RowCount(), 2);
     QVERIFY(f.window->Modified());
     QCOMPARE(f.Data().Producers().ReferenceCount(0), 1);
@@ -125,11 +113,11 @@ void TestWineCommands::addDefaultsAndCounts() {
 void TestWineCommands::modifyDeriveDeleteClear() {
     Fixture f;
     f.edit = [](WineEditor &editor) { Type(editor, Wine("A", "Chablis")); };
-    f.window->Wines().AddWine();
+    TRIGGER(f.Actions().addWine);
     f.View()->SelectRow(0);
     // Modify moves the references from the old names to the new ones.
     f.edit = [](WineEditor &editor) { editor.SetCell(WineColumn::Producer, "B"); };
-    f.window->Wines().AddWine();
+    TRIGGER(f.Actions().addWine);
     QCOMPARE(f.editorTitles.last(), QStringLiteral("Modify Wine"));
     QCOMPARE(f.shownCells.last()[WineColumn::Producer], QStringLiteral("A"));
     QCOMPARE(f.Data().Wines().RowCount(), 1);
@@ -140,25 +128,25 @@ void TestWineCommands::modifyDeriveDeleteClear() {
     // Derive appends a second row even when nothing is changed, with fresh values.
     f.View()->SelectRow(0);
     f.edit = [](WineEditor &) {};
-    f.window->Wines().DeriveWine();
+    TRIGGER(f.Action("Derive1"));
     QCOMPARE(f.editorTitles.last(), QStringLiteral("Derive Wine"));
     QCOMPARE(f.shownCells.last()[WineColumn::Quantity], QStringLiteral("1"));
-    QCOMPARE(f.shownCells.last()[WineColumn::Vintage], f.window->TopVintage());
+    QCOMPARE(f.shownCells.last()[WineColumn::Vintage], f.window->Remembered().topVintage);
     QCOMPARE(f.Data().Wines().RowCount(), 2);
     QCOMPARE(f.Data().Producers().ReferenceCount(1), 2);
     QCOMPARE(f.Data().Appellations().ReferenceCount(0), 2);
     // Delete with nothing selected removes nothing but marks the document.
     f.window->SetModified(false);
     f.View()->clearSelection();
-    f.window->Wines().DeleteWines();
+    QTest::keyClick(f.View(), Qt::Key_Delete);
     QCOMPARE(f.Data().Wines().RowCount(), 2);
     QVERIFY(f.window->Modified());
     f.View()->SelectRow(0);
-    f.window->Wines().DeleteWines();
+    TRIGGER(f.Action("Delete1"));
     QCOMPARE(f.Data().Wines().RowCount(), 1);
     QCOMPARE(f.Data().Producers().ReferenceCount(1), 1);
     QCOMPARE(f.Data().Appellations().ReferenceCount(0), 1);
-    f.window->Wines().ClearWines();
+    TRIGGER(f.Action("Clear1"));
     QCOMPARE(f.Data().Wines().RowCount(), 0);
     QCOMPARE(f.Data().Producers().RowCount(), 2);
     QCOMPARE(f.Data().Producers().ReferenceCount(1), 0);
@@ -173,7 +161,7 @@ void TestWineCommands::notWholeNumbersStillOpen() {
     f.Data().Wines().AppendRow(cells);
     f.View()->SelectRow(0);
     f.edit = [](WineEditor &) {};
-    f.window->Wines().AddWine();
+    TRIGGER(f.Actions().addWine);
     QCOMPARE(f.shownCells.last()[WineColumn::Vintage], QStringLiteral("NV"));
     QCOMPARE(f.Data().Wines().Cell(0, WineColumn::Vintage), QStringLiteral("NV"));
     QVERIFY(f.prompter.asked.isEmpty());
@@ -186,10 +174,9 @@ void TestWineCommands::badDateIsReported() {
     f.Data().Wines().AppendRow(cells);
     f.View()->SelectRow(0);
     f.edit = [](WineEditor &) {};
-    f.window->Wines().AddWine();
+    TRIGGER(f.Actions().addWine);
     QVERIFY(f.editorTitles.isEmpty()); // the editor was not shown
-    const QString message = f.prompter.TakeAsked();
-    QVERIFY2(message.startsWith("error: ") && message.contains("14/05/2021"), qPrintable(message));
+    QCOMPARE(f.prompter.TakeAsked(), QStringLiteral("error: '14/05/2021' is not a valid date."));
     QCOMPARE(f.Data().Wines().Cell(0, WineColumn::DatePurchased), QStringLiteral("14/05/2021"));
 }
 
@@ -198,13 +185,14 @@ void TestWineCommands::propertiesShowsListsAsEntries() {
     f.Data().Wines().AppendRow(Wine("Nowhere", "Chablis"));
     f.Data().Appellations().AppendRow({"Chablis"});
     f.View()->SelectRow(0);
-    f.window->Wines().ShowWineProperties();
+    TRIGGER(f.Action("Properties1"));
     QCOMPARE(f.editorTitles.last(), QStringLiteral("Wine Properties"));
     QCOMPARE(f.shownCells.last()[WineColumn::Producer], QString()); // not in the table: blank
     QCOMPARE(f.shownCells.last()[WineColumn::Appellation], QStringLiteral("Chablis"));
-    QVERIFY(!f.window->Wines().Editor().EditingMode());
+    QVERIFY(!f.Editor().EditingMode());
     f.View()->clearSelection();
-    f.window->Wines().ShowWineProperties(); // nothing selected: nothing shown
+    QVERIFY(!f.Action("Properties1")->isEnabled()); // nothing selected: nothing to show
+    QTest::keyClick(f.View(), Qt::Key_Return);      // Enter with nothing selected shows nothing
     QCOMPARE(f.editorTitles.size(), 1);
 }
 
@@ -214,14 +202,14 @@ void TestWineCommands::locate() {
     f.Data().Producers().AppendRow({"Other"});
     f.Data().Producers().AppendRow({"P"});
     f.View()->SelectRow(0);
-    f.window->Wines().LocateProducer();
+    TRIGGER(f.Action("Producer2"));
     QCOMPARE(f.window->GetActiveQelListView(), f.window->ListView(CellarTableKind::Producers));
     QCOMPARE(f.window->ListView(CellarTableKind::Producers)->FirstSelectedRow(), 1);
     f.window->ShowPage(CellarTableKind::Wines);
-    f.window->Wines().LocateAppellation();
+    TRIGGER(f.Action("Appellation2"));
     QCOMPARE(f.prompter.TakeAsked(), QStringLiteral("error: The appellation can't be located."));
     f.Data().Wines().SetCell(0, WineColumn::Producer, "Gone");
-    f.window->Wines().LocateProducer();
+    TRIGGER(f.Action("Producer2"));
     QCOMPARE(f.prompter.TakeAsked(), QStringLiteral("error: The producer can't be located."));
 }
 
@@ -231,7 +219,7 @@ void TestWineCommands::summaryToClipboard() {
     f.Data().Wines().AppendRow(Wine("B", "Chablis"));
     f.Data().Wines().AppendRow(Wine("C", "Chablis"));
     f.View()->selectAll();
-    f.window->Wines().CopyWineSummaryToClipboard();
+    TRIGGER(f.Action("CopyWineSummaryToClipboard1"));
     const QStringList lines = QApplication::clipboard()->text().split("\r\n");
     QCOMPARE(lines.count(QString(98, '-')), 2);
     QCOMPARE(lines.first(), QStringLiteral("Producer:              A"));
@@ -240,7 +228,7 @@ void TestWineCommands::summaryToClipboard() {
 
 void TestWineCommands::contextMenuRules() {
     Fixture f;
-    QMenu *menu = f.window->ContextMenu(CellarTableKind::Wines);
+    auto *menu = f.window->findChild<QMenu *>(QStringLiteral("PopupMenu1"));
     const auto action = [menu](const char *name) {
         return menu->findChild<QAction *>(QLatin1String(name));
     };
@@ -251,18 +239,16 @@ void TestWineCommands::contextMenuRules() {
     f.Data().Wines().AppendRow(Wine("A", "Chablis"));
     f.Data().Wines().AppendRow(Wine("B", "Chablis"));
     f.View()->SelectRow(1);
-    menu = f.window->ContextMenu(CellarTableKind::Wines);
     QVERIFY(action("Properties1")->isEnabled());
     QVERIFY(action("Derive1")->isEnabled());
     QCOMPARE(action("Add1")->text(), QStringLiteral("&Modify"));
     f.View()->selectAll();
-    menu = f.window->ContextMenu(CellarTableKind::Wines);
     QVERIFY(!action("Derive1")->isEnabled());
     QVERIFY(action("Delete1")->isEnabled());
     QCOMPARE(action("Add1")->text(), QStringLiteral("&Add"));
     // The tool bar's Add always adds.
     f.View()->SelectRow(0);
-    f.window->AddToolButtonClick();
+    TRIGGER(f.Actions().add);
     QCOMPARE(f.editorTitles.last(), QStringLiteral("Add Wine"));
 }
 

@@ -1,10 +1,10 @@
-#include "pickers/AppellationPicker.h"
-#include "pickers/GrapeVarietiesPicker.h"
 #include "ScriptedPrompter.h"
+#include "cellar/Cellar.h"
 #include "editors/WineEditor.h"
 #include "editors/WineEditorDateField.h"
 #include "editors/WineEditorUpDown.h"
-#include "cellar/Cellar.h"
+#include "pickers/AppellationPicker.h"
+#include "pickers/GrapeVarietiesPicker.h"
 #include "settings/Preferences.h"
 
 #include <QAction>
@@ -505,14 +505,14 @@ void TestWineEditor::AppellationPickerBuildsAndReusesTree() {
     AppellationPicker &picker = f.editor.AppellationPickerDialog();
     QString shownSelection;
     int shownNodes = 0;
-    f.editor.SetDialogRunner([&](QDialog &dialog) {
+    f.prompter.modalRunner = [&](QDialog &dialog) {
         if (&dialog != &picker)
             return int(QDialog::Rejected);
         const int node = picker.SelectedNode();
         shownSelection = node < 0 ? QString() : picker.Tree().Node(node).text;
         shownNodes = picker.Tree().NodeCount();
         return int(QDialog::Rejected);
-    });
+    };
 
     // First use: built from the table, the country preselected, the mark cleared.
     QVERIFY(f.cellar.AppellationsChanged());
@@ -552,10 +552,10 @@ void TestWineEditor::AppellationPickerResult() {
     AppellationPicker &picker = f.editor.AppellationPickerDialog();
     QString choose;
     int result = QDialog::Accepted;
-    f.editor.SetDialogRunner([&](QDialog &) {
+    f.prompter.modalRunner = [&](QDialog &) {
         picker.SelectNode(picker.Tree().FindTreeNodeByText(choose));
         return result;
-    });
+    };
     f.editor.SetCell(WineColumn::Appellation, QStringLiteral("Mine"));
     f.editor.SetCell(WineColumn::Region, QStringLiteral("Somewhere"));
 
@@ -602,11 +602,11 @@ void TestWineEditor::GrapeVarietiesPicker() {
     picker.SetSelectedItems({QStringLiteral("left over")});
     QStringList shownAvailable, shownSelected;
     int result = QDialog::Rejected;
-    f.editor.SetDialogRunner([&](QDialog &) {
+    f.prompter.modalRunner = [&](QDialog &) {
         shownAvailable = picker.AvailableItems();
         shownSelected = picker.SelectedItems();
         return result;
-    });
+    };
     f.editor.SetCell(WineColumn::GrapeVarieties, text);
     f.editor.GrapeVarietiesButtonedEditRightButtonClick();
     QCOMPARE(shownAvailable, available);
@@ -615,17 +615,17 @@ void TestWineEditor::GrapeVarietiesPicker() {
 
     // OK writes the selected list back in its order.
     result = QDialog::Accepted;
-    f.editor.SetDialogRunner([&](QDialog &) {
+    f.prompter.modalRunner = [&](QDialog &) {
         picker.SetSelectedItems(QStringList{"Syrah"} + selected);
         return result;
-    });
+    };
     f.editor.GrapeVarietiesButtonedEditRightButtonClick();
     QCOMPARE(f.editor.Cell(WineColumn::GrapeVarieties),
              (QStringList{"Syrah"} + selected).join(QStringLiteral(", ")));
-    f.editor.SetDialogRunner([&](QDialog &) {
+    f.prompter.modalRunner = [&](QDialog &) {
         picker.SetSelectedItems({});
         return result;
-    });
+    };
     f.editor.GrapeVarietiesButtonedEditRightButtonClick();
     QCOMPARE(f.editor.Cell(WineColumn::GrapeVarieties), QString());
 }

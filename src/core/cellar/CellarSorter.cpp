@@ -1,5 +1,6 @@
 #include "CellarSorter.h"
 
+#include "Cellar.h"
 #include "CellarTable.h"
 
 #include <QCollatorSortKey>
@@ -33,7 +34,9 @@ template <typename Less> void SafeStableSort(std::vector<int> &items, Less less)
 
 } // namespace
 
-CellarSorter::CellarSorter() { SetCollator(QCollator()); }
+CellarSorter::CellarSorter() {
+    SetCollator(QCollator());
+}
 
 void CellarSorter::SetCollator(const QCollator &collator) {
     m_collator = collator;
@@ -143,4 +146,13 @@ void SortProducers(const CellarSorter &sorter, CellarTable &producers) {
 
 void SortAppellations(const CellarSorter &sorter, CellarTable &appellations) {
     sorter.SortOnColumns(appellations, {0, 1, 2});
+}
+
+void SortOpenedCellar(const CellarSorter &sorter, Cellar &cellar) {
+    cellar.BeginUpdate();
+    SortWines(sorter, cellar.Wines());
+    SortProducers(sorter, cellar.Producers());
+    SortAppellations(sorter, cellar.Appellations());
+    cellar.RebuildReferenceCounts();
+    cellar.EndUpdate();
 }

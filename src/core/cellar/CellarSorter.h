@@ -36,3 +36,9 @@ private:
 void SortWines(const CellarSorter &sorter, CellarTable &wines);
 void SortProducers(const CellarSorter &sorter, CellarTable &producers);
 void SortAppellations(const CellarSorter &sorter, CellarTable &appellations);
+
+class Cellar;
+// What follows opening a document when the tables are sorted on several columns: the three
+// orders, then the reference counts again, so that of two rows with the same name the one that
+// now stands first holds the count. One bulk update for the views.
+void SortOpenedCellar(const CellarSorter &sorter, Cellar &cellar);

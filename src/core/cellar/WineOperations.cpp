@@ -2,6 +2,9 @@
 
 #include "Cellar.h"
 
+#include <QCoreApplication>
+#include <QRegularExpression>
+
 namespace {
 
 void CountReferences(Cellar &cellar, int row, const AutoPopulate &autoPopulate) {
@@ -51,6 +54,47 @@ void DeleteWineRows(Cellar &cellar, const QList<int> &rows) {
             UncountReferences(cellar, row);
     }
     cellar.Wines().RemoveRows(rows);
+}
+
+QStringList DerivedWineCells(const QStringList &cells, const QString &topVintage) {
+    QStringList derived = cells;
+    while (derived.size() < WineColumn::Count)
+        derived.append(QString());
+    derived[WineColumn::Vintage] = topVintage;
+    derived[WineColumn::Quantity] = QStringLiteral("1");
+    derived[WineColumn::DatePurchased].clear();
+    derived[WineColumn::LocationPurchased].clear();
+    derived[WineColumn::DateOpened].clear();
+    derived[WineColumn::Rating] = QStringLiteral("0");
+    derived[WineColumn::DrinkBy].clear();
+    derived[WineColumn::Notes].clear();
+    return derived;
+}
+
+std::optional<QDate> ReadWineDateCell(const QString &text) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*(\\d{4})-(\\d{1,2})-(\\d{1,2})\\s*$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(),
+                     match.captured(3).toInt());
+    if (!date.isValid() || date < QDate(100, 1, 1))
+        return std::nullopt;
+    return date;
+}
+
+QString InvalidWineDateMessage(const QString &text) {
+    return QCoreApplication::translate("WineEditor", "'%1' is not a valid date.").arg(text);
+}
+
+QString CheckWineDateCells(const QStringList &cells) {
+    for (const int column : {int(WineColumn::DatePurchased), int(WineColumn::DateOpened)}) {
+        const QString text = cells.value(column);
+        if (!text.isEmpty() && !ReadWineDateCell(text))
+            return InvalidWineDateMessage(text);
+    }
+    return QString();
 }
 
 void BuildWineSummary(const CellarTable &wines, int row, QStringList &lines) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QStringList>
+
+#include <optional>
 
 class Cellar;
 class CellarTable;
@@ -25,6 +28,19 @@ void ModifyWineRow(Cellar &cellar, int row, const QStringList &cells,
 
 // Removes the wines, each lowering the counts of the first producer and appellation it names.
 void DeleteWineRows(Cellar &cellar, const QList<int> &rows);
+
+// The cells a derived wine starts from: the wine's own, with the remembered top vintage, one
+// bottle, a rating of 0, and no purchase date or place, opening date, drink-by year or notes.
+QStringList DerivedWineCells(const QStringList &cells, const QString &topVintage);
+
+// A date cell as the table holds it: a four-digit year, the month and the day joined by "-".
+// An empty cell is no date and is not read here.
+std::optional<QDate> ReadWineDateCell(const QString &text);
+// The message for a date cell that cannot be read: "'<text>' is not a valid date."
+QString InvalidWineDateMessage(const QString &text);
+// The message for the first date cell of a wine's cells that is neither empty nor a date, else
+// empty: a row is checked whole before any of it is shown.
+QString CheckWineDateCells(const QStringList &cells);
 
 // The summary of one wine: the Producer line always, then Cuvee to Grape Varieties when not
 // empty, each as the caption and ":" padded to 23 characters, then the value.

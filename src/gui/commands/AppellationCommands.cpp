@@ -1,20 +1,23 @@
 #include "commands/AppellationCommands.h"
 
+#include "cellar/CellarSorter.h"
 #include "editors/AppellationEditor.h"
-#include "main/MainWindow.h"
 
-AppellationCommands::AppellationCommands(MainWindow &window)
-    : ReferenceTableCommands(window, {.kind = CellarTableKind::Appellations,
-                                      .menuSuffix = QStringLiteral("3"),
-                                      .addTitle = tr("Add Appellation"),
-                                      .modifyTitle = tr("Modify Appellation"),
-                                      .propertiesTitle = tr("Appellation Properties"),
-                                      .marksAppellationsChanged = true}) {}
+AppellationCommands::AppellationCommands(const CommandContext &context, TQelListView &view,
+                                         const RememberedValues &remembered)
+    : ReferenceTableCommands(context, view, remembered,
+                             {.kind = CellarTableKind::Appellations,
+                              .menuSuffix = QStringLiteral("3"),
+                              .addTitle = tr("Add Appellation"),
+                              .modifyTitle = tr("Modify Appellation"),
+                              .propertiesTitle = tr("Appellation Properties"),
+                              .sort = &SortAppellations,
+                              .marksAppellationsChanged = true}) {}
 
 AppellationEditor &AppellationCommands::Editor() {
     return static_cast<AppellationEditor &>(RecordEditor());
 }
 
-ReferenceRecordEditor *AppellationCommands::CreateEditor() {
-    return new AppellationEditor(Window().Prompts(), &Window());
+ReferenceRecordEditor *AppellationCommands::CreateEditor(QWidget *parent) {
+    return new AppellationEditor(Prompts(), parent);
 }

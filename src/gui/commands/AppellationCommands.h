@@ -4,23 +4,20 @@
 
 class AppellationEditor;
 
-// The commands on the Appellations table; every change to its rows sets the appellations'
+// The commands on the Appellations table; every change to its rows sets the appellations-changed
 // mark. Its context menu is "PopupMenu3" with the items "Properties3", "Add3", "Find3",
 // "Clear3" and "Delete3".
 class AppellationCommands : public ReferenceTableCommands {
     Q_OBJECT
 public:
-    explicit AppellationCommands(MainWindow &window);
+    AppellationCommands(const CommandContext &context, TQelListView &view,
+                        const RememberedValues &remembered);
 
     AppellationEditor &Editor();
 
 public slots:
     void AddAppellation() { Add(); }
-    void ShowAppellationProperties() { ShowProperties(); }
-    void DeleteAppellations() { DeleteRows(); }
-    void ClearAppellations() { ClearRows(); }
-    void FindAppellation() { Find(); }
 
 protected:
-    ReferenceRecordEditor *CreateEditor() override;
+    ReferenceRecordEditor *CreateEditor(QWidget *parent) override;
 };

@@ -1,34 +1,45 @@
 #include "commands/DocumentCommands.h"
 
+#include "cellar/Cellar.h"
+#include "cellar/CellarSorter.h"
+#include "commands/BusyGuard.h"
 #include "commands/InterchangeCommands.h"
-#include "main/MainWindow.h"
 #include "dialogs/Prompter.h"
-#include "main/RecentFilesMenu.h"
-#include "views/TQelListView.h"
 #include "document/CellarDocument.h"
 #include "platform/SpecialFolders.h"
+#include "settings/Preferences.h"
+#include "settings/ProgramFolders.h"
+#include "views/RecentFilesMenu.h"
 
-#include <QApplication>
 #include <QFileInfo>
-#include <QProgressBar>
 
 namespace {
 
 const QStringList kXmlFilters = {QObject::tr("XML files (*.xml)"), QObject::tr("All files (*.*)")};
 
-// Extensions are compared exactly, as the dialogs always did: "CELLAR.XML" is not a document.
-bool HasXmlExtension(const QString &path) { return path.endsWith(QLatin1String(".xml")); }
+// Extensions are compared exactly: "CELLAR.XML" is not a document.
+bool HasXmlExtension(const QString &path) {
+    return path.endsWith(QLatin1String(".xml"));
+}
 
-QString FolderOf(const QString &path) { return QFileInfo(path).absolutePath(); }
+QString FolderOf(const QString &path) {
+    return QFileInfo(path).absolutePath();
+}
 
 } // namespace
 
+DocumentCommands::DocumentCommands(const CommandContext &context, RecentFilesMenu &recentDocuments,
+                                   InterchangeCommands &interchange, const ProgramFolders &folders)
+    : m_context(context), m_recentDocuments(recentDocuments), m_interchange(interchange),
+      m_folders(folders) {}
+
 bool DocumentCommands::SaveCurrent() {
-    const bool due = m_window.Modified() ||
-                     (m_window.Data().TotalRowCount() > 0 && m_window.CurrentDocumentPath().isEmpty());
+    WindowStatus &window = m_context.window;
+    const bool due = window.Modified() || (m_context.cellar.TotalRowCount() > 0 &&
+                                           window.CurrentDocumentPath().isEmpty());
     if (!due)
         return true;
-    if (m_window.Prompts().AskYesNo(QObject::tr("Do you want to save the current file?")))
+    if (m_context.prompter.AskYesNo(QObject::tr("Do you want to save the current file?")))
         return SaveToolButtonClick();
     return true;
 }
@@ -36,15 +47,13 @@ bool DocumentCommands::SaveCurrent() {
 void DocumentCommands::NewToolButtonClick() {
     if (!SaveCurrent())
         return;
-    m_window.Data().Clear();
-    m_window.SetCurrentDocumentPath(QString());
-    m_window.SetModified(false);
-    m_window.ProgressBar1()->setValue(0);
-    m_window.Data().SetAppellationsChanged(true);
-    if (m_window.Options().UseDefaultAppellations)
-        m_window.Interchange().ImportFromDEFFile(m_window.DefFilesPath() +
-                                                 QStringLiteral("Appellations.def"));
-    m_window.UpdateStatusBar();
+    m_context.cellar.Clear();
+    m_context.window.SetCurrentDocumentPath(QString());
+    m_context.window.SetModified(false);
+    m_context.cellar.SetAppellationsChanged(true);
+    if (m_context.preferences.UseDefaultAppellations)
+        m_interchange.ImportFromDEFFile(m_folders.DefaultAppellations());
+    m_context.window.UpdateStatusBar();
 }
 
 void DocumentCommands::OpenToolButtonClick() {
@@ -55,116 +64,89 @@ void DocumentCommands::OpenToolButtonClick() {
     request.filters = kXmlFilters;
     request.defaultSuffix = QStringLiteral("xml");
     request.directory = m_lastOpenFolder.isEmpty() ? UserDocumentsFolder() : m_lastOpenFolder;
-    const FileDialogAnswer answer = m_window.Prompts().ChooseOpenFile(request);
+    const FileDialogAnswer answer = m_context.prompter.ChooseOpenFile(request);
     if (answer.path.isEmpty())
         return;
     if (HasXmlExtension(answer.path))
         OpenXMLFile(answer.path);
-    m_window.PageControl1Change();
+    m_context.window.UpdateStatusBar();
 }
 
 bool DocumentCommands::SaveToolButtonClick() {
-    const QString path = m_window.CurrentDocumentPath();
+    const QString path = m_context.window.CurrentDocumentPath();
     if (HasXmlExtension(path) && QFileInfo(path).isFile())
         return SaveXMLFile(path);
     return SaveAsToolButtonClick();
 }
 
 bool DocumentCommands::SaveAsToolButtonClick() {
-    const QString current = m_window.CurrentDocumentPath();
+    const QString current = m_context.window.CurrentDocumentPath();
     FileDialogRequest request;
     request.title = QObject::tr("Save As");
     request.filters = kXmlFilters;
     request.defaultSuffix = QStringLiteral("xml");
-    request.promptOverwrite = m_window.Options().PromptBeforeOverwritingFiles;
+    request.promptOverwrite = m_context.preferences.PromptBeforeOverwritingFiles;
     if (current.isEmpty()) {
         request.directory = UserDocumentsFolder();
     } else {
         request.directory = FolderOf(current);
         request.fileName = QFileInfo(current).fileName();
     }
-    // ".def" picks the first entry and ".xml" the second, as it always has; any other
-    // extension keeps the previous choice.
+    // ".def" picks the first entry and ".xml" the second; any other extension keeps the
+    // previous choice.
     if (current.endsWith(QLatin1String(".def")))
         m_saveAsFilter = 0;
     else if (current.endsWith(QLatin1String(".xml")))
         m_saveAsFilter = 1;
     request.selectedFilter = m_saveAsFilter;
-    const FileDialogAnswer answer = m_window.Prompts().ChooseSaveFile(request);
+    const FileDialogAnswer answer = m_context.prompter.ChooseSaveFile(request);
     m_saveAsFilter = answer.selectedFilter >= 0 ? answer.selectedFilter : m_saveAsFilter;
     if (answer.path.isEmpty() || !HasXmlExtension(answer.path))
         return false;
     const bool saved = SaveXMLFile(answer.path);
     if (saved)
-        m_window.SetCurrentDocumentPath(answer.path);
-    m_window.UpdateStatusBar();
+        m_context.window.SetCurrentDocumentPath(answer.path);
+    m_context.window.UpdateStatusBar();
     return saved;
 }
 
 bool DocumentCommands::OpenXMLFile(const QString &path) {
     if (!QFileInfo(path).isFile())
         return false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_window.SetToolBarEnabled(false);
     m_lastOpenFolder = FolderOf(path);
-    m_window.SetStatusText(QObject::tr("Opening ") + path);
-    QProgressBar *progress = m_window.ProgressBar1();
-    progress->setRange(0, 0);
-    progress->setValue(0);
-    const bool visible = m_window.isVisible();
-    const DocumentResult result =
-        ::OpenXMLFile(path, m_window.Data(), [progress, visible](qint64 done, qint64 total) {
-            if (!visible)
-                return;
-            progress->setMaximum(int(qMin<qint64>(total, INT_MAX)));
-            progress->setValue(int(qMin<qint64>(done, INT_MAX)));
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
-    if (result.ok) {
-        // Only a document that could be read joins the recent list, so that the start-up
-        // does not reopen a file that it cannot read.
-        m_window.RecentDocuments().AddRecentFileMenuItem(path,
-                                                         m_window.Options().RecentlyUsedFileList);
-        m_window.SetCurrentDocumentPath(path);
-        m_window.SetModified(false);
-        if (m_window.Options().SortDataOnMultipleColumns) {
-            m_window.Data().BeginUpdate();
-            SortWines(m_window.Sorter(), m_window.Data().Wines());
-            SortProducers(m_window.Sorter(), m_window.Data().Producers());
-            SortAppellations(m_window.Sorter(), m_window.Data().Appellations());
-            // Counted again in the sorted order: with duplicate names the first row counts.
-            m_window.Data().RebuildReferenceCounts();
-            m_window.Data().EndUpdate();
+    DocumentResult result;
+    {
+        BusyGuard busy(m_context.window, BusyKind::Opening, QObject::tr("Opening ") + path);
+        result = ::OpenXMLFile(path, m_context.cellar,
+                               [&busy](qint64 done, qint64 total) { busy.Step(done, total); });
+        if (result.ok) {
+            // Only a document that could be read joins the recent list, so that the start-up
+            // does not reopen a file that it cannot read.
+            m_recentDocuments.AddRecentFileMenuItem(path,
+                                                    m_context.preferences.RecentlyUsedFileList);
+            m_context.window.SetCurrentDocumentPath(path);
+            m_context.window.SetModified(false);
+            if (m_context.preferences.SortDataOnMultipleColumns)
+                SortOpenedCellar(m_context.sorter, m_context.cellar);
         }
     }
-    progress->setRange(0, 1);
-    progress->setValue(1);
-    m_window.UpdateStatusBar();
-    m_window.SetToolBarEnabled(true);
-    QApplication::restoreOverrideCursor();
     if (!result.ok)
-        m_window.Prompts().ShowError(result.message);
+        m_context.prompter.ShowError(result.message);
     return result.ok;
 }
 
 bool DocumentCommands::SaveXMLFile(const QString &path) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QProgressBar *progress = m_window.ProgressBar1();
-    progress->setRange(0, qMax(1, m_window.Data().TotalRowCount()));
-    progress->setValue(0);
-    m_window.SetStatusText(QObject::tr("Saving ") + path);
-    m_window.RecentDocuments().AddRecentFileMenuItem(path, m_window.Options().RecentlyUsedFileList);
-    const DocumentResult result =
-        ::SaveXMLFile(path, m_window.Data(), [progress](qint64 done, qint64 total) {
-            progress->setMaximum(int(qMin<qint64>(qMax<qint64>(total, 1), INT_MAX)));
-            progress->setValue(int(qMin<qint64>(done, INT_MAX)));
-        });
-    if (result.ok)
-        m_window.SetModified(false);
-    m_window.UpdateStatusBar();
-    QApplication::restoreOverrideCursor();
+    m_recentDocuments.AddRecentFileMenuItem(path, m_context.preferences.RecentlyUsedFileList);
+    DocumentResult result;
+    {
+        BusyGuard busy(m_context.window, BusyKind::Saving, QObject::tr("Saving ") + path);
+        result = ::SaveXMLFile(path, m_context.cellar,
+                               [&busy](qint64 done, qint64 total) { busy.Step(done, total); });
+        if (result.ok)
+            m_context.window.SetModified(false);
+    }
     if (!result.ok)
-        m_window.Prompts().ShowError(result.message);
+        m_context.prompter.ShowError(result.message);
     return result.ok;
 }
 
@@ -176,7 +158,7 @@ void DocumentCommands::OpenPopupMenuClick(const QString &path) {
             OpenXMLFile(path);
         return;
     }
-    m_window.Prompts().ShowError(QObject::tr("Cannot open \"%1\".").arg(path) + QLatin1Char('\r') +
+    m_context.prompter.ShowError(QObject::tr("Cannot open \"%1\".").arg(path) + QLatin1Char('\r') +
                                  QObject::tr("The file has been deleted or moved."));
-    m_window.RecentDocuments().RemoveEntry(path);
+    m_recentDocuments.RemoveEntry(path);
 }

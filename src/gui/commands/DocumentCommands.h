@@ -1,14 +1,20 @@
 #pragma once
 
+#include "commands/CommandContext.h"
+
 #include <QString>
 
-class MainWindow;
+class InterchangeCommands;
+class RecentFilesMenu;
+struct ProgramFolders;
 
-// New, Open, Save, Save As and the save prompt, around the core reader and writer: the dialogs,
-// the exact extension rules, the recent-documents list, the progress bar and the modified mark.
+// New, Open, Save, Save As and the save question, around the core reader and writer: the
+// dialogs, the exact extension rules, the recent-documents list, the progress bar and the
+// modified mark.
 class DocumentCommands {
 public:
-    explicit DocumentCommands(MainWindow &window) : m_window(window) {}
+    DocumentCommands(const CommandContext &context, RecentFilesMenu &recentDocuments,
+                     InterchangeCommands &interchange, const ProgramFolders &folders);
 
     void NewToolButtonClick();
     void OpenToolButtonClick();
@@ -29,10 +35,11 @@ public:
     // A click on an entry of the recent-documents menu.
     void OpenPopupMenuClick(const QString &path);
 
-    QString LastOpenFolder() const { return m_lastOpenFolder; }
-
 private:
-    MainWindow &m_window;
+    CommandContext m_context;
+    RecentFilesMenu &m_recentDocuments;
+    InterchangeCommands &m_interchange;
+    const ProgramFolders &m_folders;
     QString m_lastOpenFolder;
     int m_saveAsFilter = 0;
 };

@@ -1,21 +1,24 @@
 #include "commands/ProducerCommands.h"
 
-#include "main/MainWindow.h"
+#include "cellar/CellarSorter.h"
 #include "editors/ProducerEditor.h"
 
-ProducerCommands::ProducerCommands(MainWindow &window)
-    : ReferenceTableCommands(window, {.kind = CellarTableKind::Producers,
-                                      .menuSuffix = QStringLiteral("2"),
-                                      .addTitle = tr("Add Producer"),
-                                      .modifyTitle = tr("Modify Producer"),
-                                      .propertiesTitle = tr("Producer Properties")}) {}
+ProducerCommands::ProducerCommands(const CommandContext &context, TQelListView &view,
+                                   const RememberedValues &remembered)
+    : ReferenceTableCommands(context, view, remembered,
+                             {.kind = CellarTableKind::Producers,
+                              .menuSuffix = QStringLiteral("2"),
+                              .addTitle = tr("Add Producer"),
+                              .modifyTitle = tr("Modify Producer"),
+                              .propertiesTitle = tr("Producer Properties"),
+                              .sort = &SortProducers}) {}
 
 ProducerEditor &ProducerCommands::Editor() {
     return static_cast<ProducerEditor &>(RecordEditor());
 }
 
-ReferenceRecordEditor *ProducerCommands::CreateEditor() {
-    return new ProducerEditor(Window().Prompts(), &Window());
+ReferenceRecordEditor *ProducerCommands::CreateEditor(QWidget *parent) {
+    return new ProducerEditor(Prompts(), parent);
 }
 
 void ProducerCommands::UpdateLinkPointer(bool properties) {

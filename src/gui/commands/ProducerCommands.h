@@ -9,19 +9,16 @@ class ProducerEditor;
 class ProducerCommands : public ReferenceTableCommands {
     Q_OBJECT
 public:
-    explicit ProducerCommands(MainWindow &window);
+    ProducerCommands(const CommandContext &context, TQelListView &view,
+                     const RememberedValues &remembered);
 
     ProducerEditor &Editor();
 
 public slots:
     void AddProducer() { Add(); }
-    void ShowProducerProperties() { ShowProperties(); }
-    void DeleteProducers() { DeleteRows(); }
-    void ClearProducers() { ClearRows(); }
-    void FindProducer() { Find(); }
 
 protected:
-    ReferenceRecordEditor *CreateEditor() override;
+    ReferenceRecordEditor *CreateEditor(QWidget *parent) override;
     // The hand pointer over notes that hold a web address, in Properties only.
     void UpdateLinkPointer(bool properties) override;
 };

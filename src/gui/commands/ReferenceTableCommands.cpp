@@ -1,19 +1,52 @@
 #include "commands/ReferenceTableCommands.h"
 
-#include "main/MainWindow.h"
-#include "editors/ReferenceRecordEditor.h"
-#include "views/TQelListView.h"
+#include "cellar/Cellar.h"
+#include "cellar/CellarSorter.h"
 #include "cellar/ReferenceBookkeeping.h"
+#include "commands/WindowStatus.h"
+#include "dialogs/Prompter.h"
+#include "editors/ReferenceRecordEditor.h"
+#include "settings/Preferences.h"
+#include "settings/RememberedValues.h"
+#include "views/TQelListView.h"
 
 #include <QAction>
 #include <QMenu>
 
-ReferenceTableCommands::ReferenceTableCommands(MainWindow &window, ReferenceTableSetup setup)
-    : m_window(window), m_setup(std::move(setup)) {}
+ReferenceTableCommands::ReferenceTableCommands(const CommandContext &context, TQelListView &view,
+                                               const RememberedValues &remembered,
+                                               ReferenceTableSetup setup)
+    : QObject(&view), m_context(context), m_view(view), m_remembered(remembered),
+      m_setup(std::move(setup)) {
+    CreateActions();
+}
+
+void ReferenceTableCommands::CreateActions() {
+    auto *menu = new QMenu(&m_view);
+    menu->setObjectName(QStringLiteral("PopupMenu") + m_setup.menuSuffix);
+    const auto item = [this, menu](const char *name, const QString &text,
+                                   void (ReferenceTableCommands::*command)()) {
+        QAction *action = menu->addAction(text);
+        action->setObjectName(QLatin1String(name) + m_setup.menuSuffix);
+        connect(action, &QAction::triggered, this, command);
+        return action;
+    };
+    m_actions.contextMenu = menu;
+    m_actions.addText = tr("Add");
+    m_actions.modifyText = tr("Modify");
+    m_actions.properties =
+        item("Properties", tr("Properties"), &ReferenceTableCommands::ShowProperties);
+    m_actions.add = item("Add", m_actions.addText, &ReferenceTableCommands::Add);
+    menu->addSeparator();
+    m_actions.find = item("Find", tr("Find..."), &ReferenceTableCommands::Find);
+    menu->addSeparator();
+    m_actions.clear = item("Clear", tr("Clear"), &ReferenceTableCommands::ClearRows);
+    m_actions.deleteRows = item("Delete", tr("Delete"), &ReferenceTableCommands::DeleteRows);
+}
 
 ReferenceRecordEditor &ReferenceTableCommands::RecordEditor() {
     if (!m_editor)
-        m_editor = CreateEditor();
+        m_editor = CreateEditor(m_context.window.DialogParent());
     return *m_editor;
 }
 
@@ -24,25 +57,20 @@ ReferenceRecordEditor &ReferenceTableCommands::PrepareEditor(bool editable) {
     editor.SetReferenceLineVisible(!editable);
     editor.SetOKVisible(editable);
     editor.SetCancelDefault(!editable);
-    editor.SetCountries(m_window.Options().CheckedCountries());
+    editor.SetCountries(m_context.preferences.CheckedCountries());
     return editor;
 }
 
-int ReferenceTableCommands::ShowEditor() {
-    return m_showModal ? m_showModal(RecordEditor()) : RecordEditor().ShowModal();
-}
-
 void ReferenceTableCommands::MarkModified() {
-    m_window.SetModified(true);
+    m_context.window.SetModified(true);
     if (m_setup.marksAppellationsChanged)
-        m_window.Data().SetAppellationsChanged(true);
+        m_context.cellar.SetAppellationsChanged(true);
 }
 
 void ReferenceTableCommands::Add() {
-    TQelListView *view = m_window.ListView(m_setup.kind);
-    CellarTable &table = m_window.Data().Table(m_setup.kind);
+    CellarTable &table = m_context.cellar.Table(m_setup.kind);
     ReferenceRecordEditor &editor = PrepareEditor(true);
-    const QList<int> selected = view->SelectedRows();
+    const QList<int> selected = m_view.SelectedRows();
     const int row = selected.size() == 1 ? selected.first() : -1;
     if (row >= 0) {
         editor.setWindowTitle(m_setup.modifyTitle);
@@ -51,26 +79,25 @@ void ReferenceTableCommands::Add() {
         editor.setWindowTitle(m_setup.addTitle);
         editor.SetValues({});
         if (!editor.Countries().isEmpty())
-            editor.SetCountry(m_window.TopCountry());
+            editor.SetCountry(m_remembered.topCountry);
     }
-    if (ShowEditor() == QDialog::Accepted) {
+    if (m_context.prompter.RunModal(editor) == QDialog::Accepted) {
         MarkModified();
         // A renamed row keeps its count and the wines keep the old name.
         if (row >= 0)
             table.SetRowCells(row, editor.Values());
         else
             table.AppendRow(editor.Values(), 0);
-        view->SortAsIs();
+        m_view.SortAsIs();
     }
-    m_window.UpdateStatusBar();
+    m_context.window.UpdateStatusBar();
 }
 
 void ReferenceTableCommands::ShowProperties() {
-    TQelListView *view = m_window.ListView(m_setup.kind);
-    const int row = view->FirstSelectedRow();
+    const int row = m_view.FirstSelectedRow();
     if (row < 0)
         return;
-    const Cellar &cellar = m_window.Data();
+    const Cellar &cellar = m_context.cellar;
     const CellarTable &table = cellar.Table(m_setup.kind);
     ReferenceRecordEditor &editor = PrepareEditor(false);
     editor.setWindowTitle(m_setup.propertiesTitle);
@@ -78,77 +105,41 @@ void ReferenceTableCommands::ShowProperties() {
     UpdateLinkPointer(true);
     editor.SetReferenceLine(ReferenceLine(m_setup.kind, table.ReferenceCount(row),
                                           cellar.Wines().RowCount(),
-                                          m_window.FormatSettings().decimalSeparator));
-    ShowEditor();
+                                          m_context.sorter.FormatSettings().decimalSeparator));
+    m_context.prompter.RunModal(editor);
 }
 
 void ReferenceTableCommands::DeleteRows() {
-    TQelListView *view = m_window.ListView(m_setup.kind);
-    CellarTable &table = m_window.Data().Table(m_setup.kind);
+    CellarTable &table = m_context.cellar.Table(m_setup.kind);
     table.BeginUpdate();
-    table.RemoveRows(view->SelectedRows());
+    table.RemoveRows(m_view.SelectedRows());
     table.EndUpdate();
-    m_window.UpdateStatusBar();
     MarkModified();
+    m_context.window.UpdateStatusBar();
 }
 
 void ReferenceTableCommands::ClearRows() {
-    m_window.Data().Table(m_setup.kind).Clear();
-    m_window.UpdateStatusBar();
+    m_context.cellar.Table(m_setup.kind).Clear();
     MarkModified();
+    m_context.window.UpdateStatusBar();
 }
 
 void ReferenceTableCommands::Find() {
-    m_window.ListView(m_setup.kind)->Find();
+    m_view.Find();
 }
 
 void ReferenceTableCommands::AddFromToolBar() {
-    m_window.ListView(m_setup.kind)->clearSelection();
+    m_view.clearSelection();
     Add();
 }
 
 void ReferenceTableCommands::QelListViewDblClick() {
-    if (m_window.Options().HandleDoubleClicksAsPropertiesDisplay)
+    if (m_context.preferences.HandleDoubleClicksAsPropertiesDisplay)
         ShowProperties();
     else
         Add();
 }
 
-QMenu *ReferenceTableCommands::BuildContextMenu(QWidget *parent) {
-    auto *menu = new QMenu(parent);
-    menu->setObjectName(QStringLiteral("PopupMenu") + m_setup.menuSuffix);
-    const auto item = [this, menu](const char *name, const QString &text,
-                                   void (ReferenceTableCommands::*command)()) {
-        QAction *action = menu->addAction(text);
-        action->setObjectName(QLatin1String(name) + m_setup.menuSuffix);
-        connect(action, &QAction::triggered, this, command);
-    };
-    item("Properties", tr("Properties"), &ReferenceTableCommands::ShowProperties);
-    item("Add", tr("Add"), &ReferenceTableCommands::Add);
-    menu->addSeparator();
-    item("Find", tr("Find..."), &ReferenceTableCommands::Find);
-    menu->addSeparator();
-    item("Clear", tr("Clear"), &ReferenceTableCommands::ClearRows);
-    item("Delete", tr("Delete"), &ReferenceTableCommands::DeleteRows);
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] { PrepareContextMenu(menu); });
-    return menu;
-}
-
-void ReferenceTableCommands::PrepareContextMenu(QMenu *menu) {
-    const TQelListView *view = m_window.ListView(m_setup.kind);
-    const qsizetype selected = view->SelectedRows().size();
-    const bool rows = view->Table().RowCount() > 0;
-    const auto action = [this, menu](const char *name) {
-        return menu->findChild<QAction *>(QLatin1String(name) + m_setup.menuSuffix);
-    };
-    QAction *properties = action("Properties");
-    QAction *add = action("Add");
-    properties->setEnabled(selected == 1);
-    add->setText(selected == 1 ? tr("Modify") : tr("Add"));
-    add->setEnabled(true);
-    menu->setDefaultAction(m_window.Options().HandleDoubleClicksAsPropertiesDisplay ? properties
-                                                                                    : add);
-    action("Find")->setEnabled(rows);
-    action("Clear")->setEnabled(rows);
-    action("Delete")->setEnabled(selected > 0);
+void ReferenceTableCommands::SortTable() {
+    m_setup.sort(m_context.sorter, m_context.cellar.Table(m_setup.kind));
 }

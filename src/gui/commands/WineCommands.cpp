@@ -1,15 +1,18 @@
 #include "commands/WineCommands.h"
 
-#include "main/MainWindow.h"
-#include "dialogs/Prompter.h"
-#include "views/TQelListView.h"
-#include "desktop/WindowRoutines.h"
-#include "editors/WineEditor.h"
+#include "cellar/Cellar.h"
+#include "cellar/CellarSorter.h"
 #include "cellar/WineOperations.h"
+#include "commands/WindowStatus.h"
+#include "desktop/WindowRoutines.h"
+#include "dialogs/Prompter.h"
+#include "editors/WineEditor.h"
+#include "settings/Preferences.h"
+#include "settings/RememberedValues.h"
 #include "text/LinkText.h"
+#include "views/TQelListView.h"
 
 #include <QAction>
-#include <QFont>
 #include <QMenu>
 
 namespace {
@@ -20,12 +23,47 @@ AutoPopulate AutoPopulateOf(const Preferences &options) {
 
 } // namespace
 
-WineCommands::WineCommands(MainWindow &window) : QObject(&window), m_window(window) {}
+WineCommands::WineCommands(const CommandContext &context, TQelListView &view,
+                           const RememberedValues &remembered)
+    : QObject(&view), m_context(context), m_view(view), m_remembered(remembered) {
+    CreateActions();
+}
+
+void WineCommands::CreateActions() {
+    auto *menu = new QMenu(&m_view);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    const auto item = [this](QMenu *into, const char *name, const QString &text,
+                             void (WineCommands::*slot)()) {
+        QAction *action = into->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    m_actions.contextMenu = menu;
+    m_actions.addText = tr("&Add");
+    m_actions.modifyText = tr("&Modify");
+    m_actions.properties =
+        item(menu, "Properties1", tr("&Properties"), &WineCommands::ShowWineProperties);
+    m_actions.add = item(menu, "Add1", m_actions.addText, &WineCommands::AddWine);
+    m_actions.derive = item(menu, "Derive1", tr("De&rive"), &WineCommands::DeriveWine);
+    menu->addSeparator();
+    m_actions.find = item(menu, "Find1", tr("&Find..."), &WineCommands::FindWine);
+    m_actions.copySummary =
+        item(menu, "CopyWineSummaryToClipboard1", tr("&Copy Wine Summary To Clipboard"),
+             &WineCommands::CopyWineSummaryToClipboard);
+    m_actions.locate = menu->addMenu(tr("&Locate"));
+    m_actions.locate->setObjectName(QStringLiteral("Locate1"));
+    item(m_actions.locate, "Producer2", tr("&Producer"), &WineCommands::LocateProducer);
+    item(m_actions.locate, "Appellation2", tr("&Appellation"), &WineCommands::LocateAppellation);
+    menu->addSeparator();
+    m_actions.deleteRows = item(menu, "Delete1", tr("&Delete"), &WineCommands::DeleteWines);
+    m_actions.clear = item(menu, "Clear1", tr("C&lear"), &WineCommands::ClearWines);
+}
 
 WineEditor &WineCommands::Editor() {
     if (!m_editor) {
-        m_editor = new WineEditor(m_window.Data(), m_window.Options(), m_window.Prompts(),
-                                  &m_window);
+        m_editor = new WineEditor(m_context.cellar, m_context.preferences, m_context.prompter,
+                                  m_context.window.DialogParent());
         m_editor->setObjectName(QStringLiteral("WineEditor"));
     }
     return *m_editor;
@@ -45,7 +83,7 @@ WineEditor &WineCommands::PrepareEditor(bool editable) {
 bool WineCommands::FillEditor(const QStringList &cells, bool listsAsEntries) {
     const QString error = Editor().SetRowCells(cells, listsAsEntries);
     if (!error.isEmpty()) {
-        m_window.Prompts().ShowError(error);
+        m_context.prompter.ShowError(error);
         return false;
     }
     Editor().QuantityEditChange(); // Just Opened follows the quantity
@@ -53,65 +91,58 @@ bool WineCommands::FillEditor(const QStringList &cells, bool listsAsEntries) {
 }
 
 void WineCommands::AddWine() {
-    TQelListView *view = m_window.ListView(CellarTableKind::Wines);
-    const QList<int> selected = view->SelectedRows();
+    const QList<int> selected = m_view.SelectedRows();
     const bool modify = selected.size() == 1;
     WineEditor &editor = PrepareEditor(true);
-    CellarTable &wines = m_window.Data().Wines();
+    CellarTable &wines = m_context.cellar.Wines();
     if (modify) {
         editor.SetTitle(tr("Modify Wine"));
         if (!FillEditor(wines.RowCells(selected.first()), false)) {
-            m_window.UpdateStatusBar();
+            m_context.window.UpdateStatusBar();
             return;
         }
     } else {
         editor.SetTitle(tr("Add Wine"));
-        editor.SetAddDefaults(m_window.TopCountry(), m_window.TopVintage(), m_window.TopColor());
+        editor.SetAddDefaults(m_remembered.topCountry, m_remembered.topVintage,
+                              m_remembered.topColor);
         editor.QuantityEditChange();
     }
     if (editor.Execute() == QDialog::Accepted) {
-        m_window.SetModified(true);
+        m_context.window.SetModified(true);
         const QStringList cells = editor.RowCells();
+        const AutoPopulate autoPopulate = AutoPopulateOf(m_context.preferences);
         if (modify)
-            ModifyWineRow(m_window.Data(), selected.first(), cells, AutoPopulateOf(m_window.Options()));
+            ModifyWineRow(m_context.cellar, selected.first(), cells, autoPopulate);
         else
-            AddWineRow(m_window.Data(), cells, AutoPopulateOf(m_window.Options()));
-        view->SortAsIs();
+            AddWineRow(m_context.cellar, cells, autoPopulate);
+        m_view.SortAsIs();
     }
-    m_window.UpdateStatusBar();
+    m_context.window.UpdateStatusBar();
 }
 
 void WineCommands::DeriveWine() {
-    TQelListView *view = m_window.ListView(CellarTableKind::Wines);
-    const QList<int> selected = view->SelectedRows();
+    const QList<int> selected = m_view.SelectedRows();
     if (selected.size() != 1)
         return;
     WineEditor &editor = PrepareEditor(true);
     editor.SetTitle(tr("Derive Wine"));
-    QStringList cells = m_window.Data().Wines().RowCells(selected.first());
-    cells[WineColumn::Vintage] = m_window.TopVintage();
-    cells[WineColumn::Quantity] = QStringLiteral("1");
-    cells[WineColumn::DatePurchased].clear();
-    cells[WineColumn::LocationPurchased].clear();
-    cells[WineColumn::DateOpened].clear();
-    cells[WineColumn::Rating] = QStringLiteral("0");
-    cells[WineColumn::DrinkBy].clear();
-    cells[WineColumn::Notes].clear();
+    const QStringList cells = DerivedWineCells(m_context.cellar.Wines().RowCells(selected.first()),
+                                               m_remembered.topVintage);
     if (FillEditor(cells, false) && editor.Execute() == QDialog::Accepted) {
-        m_window.SetModified(true);
-        AddWineRow(m_window.Data(), editor.RowCells(), AutoPopulateOf(m_window.Options()));
-        view->SortAsIs();
+        m_context.window.SetModified(true);
+        AddWineRow(m_context.cellar, editor.RowCells(), AutoPopulateOf(m_context.preferences));
+        m_view.SortAsIs();
     }
-    m_window.UpdateStatusBar();
+    m_context.window.UpdateStatusBar();
 }
 
 void WineCommands::ShowWineProperties() {
-    const int row = m_window.ListView(CellarTableKind::Wines)->FirstSelectedRow();
+    const int row = m_view.FirstSelectedRow();
     if (row < 0)
         return;
     WineEditor &editor = PrepareEditor(false);
     editor.SetTitle(tr("Wine Properties"));
-    const QStringList cells = m_window.Data().Wines().RowCells(row);
+    const QStringList cells = m_context.cellar.Wines().RowCells(row);
     if (!FillEditor(cells, true))
         return;
     editor.SetNotesHandPointer(!FindLinkInText(cells[WineColumn::Notes]).isEmpty());
@@ -119,35 +150,32 @@ void WineCommands::ShowWineProperties() {
 }
 
 void WineCommands::DeleteWines() {
-    TQelListView *view = m_window.ListView(CellarTableKind::Wines);
-    m_window.Data().BeginUpdate();
-    DeleteWineRows(m_window.Data(), view->SelectedRows());
-    m_window.Data().EndUpdate();
-    m_window.UpdateStatusBar();
-    m_window.SetModified(true);
+    m_context.cellar.BeginUpdate();
+    DeleteWineRows(m_context.cellar, m_view.SelectedRows());
+    m_context.cellar.EndUpdate();
+    m_context.window.SetModified(true);
+    m_context.window.UpdateStatusBar();
 }
 
 void WineCommands::ClearWines() {
-    m_window.Data().BeginUpdate();
-    m_window.Data().ClearWines();
-    m_window.Data().EndUpdate();
-    m_window.UpdateStatusBar();
-    m_window.SetModified(true);
+    m_context.cellar.BeginUpdate();
+    m_context.cellar.ClearWines();
+    m_context.cellar.EndUpdate();
+    m_context.window.SetModified(true);
+    m_context.window.UpdateStatusBar();
 }
 
 void WineCommands::Locate(int wineColumn, CellarTableKind kind, const QString &failure) {
-    const int wine = m_window.ListView(CellarTableKind::Wines)->FirstSelectedRow();
+    const int wine = m_view.FirstSelectedRow();
     if (wine < 0)
         return;
-    const QString &key = m_window.Data().Wines().Cell(wine, wineColumn);
-    const int row = m_window.Data().Table(kind).FindListItem(key, 0);
+    const QString &key = m_context.cellar.Wines().Cell(wine, wineColumn);
+    const int row = m_context.cellar.Table(kind).FindListItem(key, 0);
     if (row < 0) {
-        m_window.Prompts().ShowError(failure);
+        m_context.prompter.ShowError(failure);
         return;
     }
-    m_window.ShowPage(kind);
-    m_window.ListView(kind)->SelectRow(row);
-    m_window.UpdateStatusBar();
+    m_context.window.ShowRow(kind, row);
 }
 
 void WineCommands::LocateProducer() {
@@ -159,68 +187,26 @@ void WineCommands::LocateAppellation() {
            tr("The appellation can't be located."));
 }
 
-void WineCommands::FindWine() { m_window.ListView(CellarTableKind::Wines)->Find(); }
+void WineCommands::FindWine() {
+    m_view.Find();
+}
 
 void WineCommands::CopyWineSummaryToClipboard() {
-    const QList<int> rows = m_window.ListView(CellarTableKind::Wines)->SelectedRows();
-    CopyLinesToClipboard(BuildWineSummaries(m_window.Data().Wines(), rows));
+    CopyLinesToClipboard(BuildWineSummaries(m_context.cellar.Wines(), m_view.SelectedRows()));
 }
 
 void WineCommands::AddFromToolBar() {
-    m_window.ListView(CellarTableKind::Wines)->clearSelection();
+    m_view.clearSelection();
     AddWine();
 }
 
 void WineCommands::QelListViewDblClick() {
-    if (m_window.Options().HandleDoubleClicksAsPropertiesDisplay)
+    if (m_context.preferences.HandleDoubleClicksAsPropertiesDisplay)
         ShowWineProperties();
     else
         AddWine();
 }
 
-QMenu *WineCommands::BuildContextMenu(QWidget *parent) {
-    auto *menu = new QMenu(parent);
-    menu->setObjectName(QStringLiteral("PopupMenu1"));
-    const auto item = [this, menu](QMenu *into, const char *name, const QString &text,
-                                   void (WineCommands::*slot)()) {
-        QAction *action = into->addAction(text);
-        action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
-    item(menu, "Properties1", tr("&Properties"), &WineCommands::ShowWineProperties);
-    item(menu, "Add1", tr("&Add"), &WineCommands::AddWine);
-    item(menu, "Derive1", tr("De&rive"), &WineCommands::DeriveWine);
-    menu->addSeparator();
-    item(menu, "Find1", tr("&Find..."), &WineCommands::FindWine);
-    item(menu, "CopyWineSummaryToClipboard1", tr("&Copy Wine Summary To Clipboard"),
-         &WineCommands::CopyWineSummaryToClipboard);
-    QMenu *locate = menu->addMenu(tr("&Locate"));
-    locate->setObjectName(QStringLiteral("Locate1"));
-    item(locate, "Producer2", tr("&Producer"), &WineCommands::LocateProducer);
-    item(locate, "Appellation2", tr("&Appellation"), &WineCommands::LocateAppellation);
-    menu->addSeparator();
-    item(menu, "Delete1", tr("&Delete"), &WineCommands::DeleteWines);
-    item(menu, "Clear1", tr("C&lear"), &WineCommands::ClearWines);
-    return menu;
-}
-
-void WineCommands::PrepareContextMenu(QMenu *menu) {
-    const TQelListView *view = m_window.ListView(CellarTableKind::Wines);
-    const qsizetype selected = view->SelectedRows().size();
-    const bool rows = view->Table().RowCount() > 0;
-    const auto action = [menu](const char *name) {
-        return menu->findChild<QAction *>(QLatin1String(name));
-    };
-    const bool properties = m_window.Options().HandleDoubleClicksAsPropertiesDisplay;
-    action("Properties1")->setEnabled(selected == 1);
-    action("Add1")->setText(selected == 1 ? tr("&Modify") : tr("&Add"));
-    menu->setDefaultAction(properties ? action("Properties1") : action("Add1"));
-    action("Find1")->setEnabled(rows);
-    action("CopyWineSummaryToClipboard1")->setEnabled(selected > 0);
-    action("Clear1")->setEnabled(rows);
-    if (auto *locate = menu->findChild<QMenu *>(QStringLiteral("Locate1")))
-        locate->setEnabled(selected == 1);
-    action("Delete1")->setEnabled(selected > 0);
-    action("Derive1")->setEnabled(selected == 1);
+void WineCommands::SortTable() {
+    SortWines(m_context.sorter, m_context.cellar.Wines());
 }

@@ -44,7 +44,8 @@ void SetDefaultFont(QObject *object, int mode) {
     if (!widget)
         return;
     if (mode == 0) {
-        const bool memo = qobject_cast<QPlainTextEdit *>(widget) || qobject_cast<QTextEdit *>(widget);
+        const bool memo =
+            qobject_cast<QPlainTextEdit *>(widget) || qobject_cast<QTextEdit *>(widget);
         mode = memo ? 2 : 1;
     }
     if (mode != 1 && mode != 2)

@@ -7,7 +7,9 @@
 
 namespace {
 
-QString Title() { return QApplication::applicationDisplayName(); }
+QString Title() {
+    return QApplication::applicationDisplayName();
+}
 
 } // namespace
 
@@ -16,10 +18,16 @@ bool QtPrompter::AskYesNo(const QString &text) {
                                  QMessageBox::Yes) == QMessageBox::Yes;
 }
 
-void QtPrompter::ShowError(const QString &text) { QMessageBox::critical(m_parent, Title(), text); }
+void QtPrompter::ShowError(const QString &text) {
+    QMessageBox::critical(m_parent, Title(), text);
+}
 
 void QtPrompter::ShowWarning(const QString &text) {
     QMessageBox::warning(m_parent, Title(), text);
+}
+
+void QtPrompter::ShowInformation(const QString &text) {
+    QMessageBox::information(m_parent, Title(), text);
 }
 
 void QtPrompter::ShowMessage(const QString &title, const QString &text) {
@@ -33,6 +41,10 @@ FileDialogAnswer QtPrompter::ChooseOpenFile(const FileDialogRequest &request) {
 
 FileDialogAnswer QtPrompter::ChooseSaveFile(const FileDialogRequest &request) {
     return RunFileDialog(request, true);
+}
+
+int QtPrompter::RunModal(QDialog &dialog) {
+    return dialog.exec();
 }
 
 FileDialogAnswer QtPrompter::RunFileDialog(const FileDialogRequest &request, bool save) {

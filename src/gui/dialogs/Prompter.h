@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
 class QWidget;
 
 // What a file dialog is asked: the texts and the starting point. Filters are Qt's
@@ -33,10 +34,14 @@ public:
     virtual bool AskYesNo(const QString &text) = 0;
     virtual void ShowError(const QString &text) = 0;
     virtual void ShowWarning(const QString &text) = 0;
+    virtual void ShowInformation(const QString &text) = 0;
     // A box with an OK button and no icon.
     virtual void ShowMessage(const QString &title, const QString &text) = 0;
     virtual FileDialogAnswer ChooseOpenFile(const FileDialogRequest &request) = 0;
     virtual FileDialogAnswer ChooseSaveFile(const FileDialogRequest &request) = 0;
+    // Shows one of the program's own dialogs (an editor, a picker) modally and returns its
+    // result, QDialog::Accepted or Rejected.
+    virtual int RunModal(QDialog &dialog) = 0;
 };
 
 // The real dialogs, parented to a window.
@@ -47,9 +52,11 @@ public:
     bool AskYesNo(const QString &text) override;
     void ShowError(const QString &text) override;
     void ShowWarning(const QString &text) override;
+    void ShowInformation(const QString &text) override;
     void ShowMessage(const QString &title, const QString &text) override;
     FileDialogAnswer ChooseOpenFile(const FileDialogRequest &request) override;
     FileDialogAnswer ChooseSaveFile(const FileDialogRequest &request) override;
+    int RunModal(QDialog &dialog) override;
 
 private:
     FileDialogAnswer RunFileDialog(const FileDialogRequest &request, bool save);

@@ -1,7 +1,7 @@
 #include "editors/ReferenceRecordEditor.h"
 
-#include "dialogs/Prompter.h"
 #include "desktop/WindowRoutines.h"
+#include "dialogs/Prompter.h"
 
 #include <QCollator>
 #include <QComboBox>
@@ -166,10 +166,6 @@ void ReferenceRecordEditor::SetOKVisible(bool visible) {
 void ReferenceRecordEditor::SetCancelDefault(bool cancelDefault) {
     m_okButton->setDefault(!cancelDefault);
     m_cancelButton->setDefault(cancelDefault);
-}
-
-int ReferenceRecordEditor::ShowModal() {
-    return exec();
 }
 
 bool ReferenceRecordEditor::OKButtonClick() {

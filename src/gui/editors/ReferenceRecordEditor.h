@@ -57,9 +57,6 @@ public:
     // Cancel becomes the default button (Enter closes); otherwise OK is.
     void SetCancelDefault(bool cancelDefault);
 
-    // Shows the dialog modally: QDialog::Accepted for OK, QDialog::Rejected for Cancel.
-    int ShowModal();
-
 public slots:
     // What OK does: checks the key, Region and Country in that order, reports the first empty
     // one and stays open, else closes with OK. True when the dialog was accepted.

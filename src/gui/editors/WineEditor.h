@@ -28,8 +28,6 @@ struct Preferences;
 class WineEditor : public QDialog {
     Q_OBJECT
 public:
-    // Shows a dialog modally and returns its result; tests answer without a window.
-    using DialogRunner = std::function<int(QDialog &)>;
     // Hands a web address from the notes to the desktop.
     using LinkOpener = std::function<void(const QString &)>;
 
@@ -94,7 +92,6 @@ public:
     void NotesEditClick();
     void NotesEditDblClick();
 
-    void SetDialogRunner(DialogRunner runner) { m_runner = std::move(runner); }
     void SetLinkOpener(LinkOpener opener) { m_linkOpener = std::move(opener); }
 
     AppellationPicker &AppellationPickerDialog() const { return *m_appellationPicker; }
@@ -120,7 +117,6 @@ private:
     Prompter &m_prompter;
     AppellationPicker *m_appellationPicker;
     GrapeVarietiesPicker *m_grapeVarietiesPicker;
-    DialogRunner m_runner;
     LinkOpener m_linkOpener;
     bool m_editing = true;
     bool m_notesHandPointer = false;

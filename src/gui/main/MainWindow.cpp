@@ -1,26 +1,22 @@
 #include "main/MainWindow.h"
 
 #include "commands/AppellationCommands.h"
-#include "views/CellarTableModel.h"
 #include "commands/DocumentCommands.h"
 #include "commands/InterchangeCommands.h"
 #include "commands/ProducerCommands.h"
-#include "dialogs/Prompter.h"
-#include "main/RecentFilesMenu.h"
-#include "views/TQelListView.h"
-#include "desktop/WindowRoutines.h"
 #include "commands/WineCommands.h"
-#include "settings/NativeRegistryBackend.h"
-#include "platform/SpecialFolders.h"
+#include "desktop/WindowRoutines.h"
+#include "dialogs/Prompter.h"
 #include "platform/SystemProxy.h"
 #include "platform/TQelShellLink.h"
+#include "settings/NativeRegistryBackend.h"
 #include "settings/TQelRegistryEnhanced.h"
 #include "text/TextRoutines.h"
-#include "text/VersionText.h"
+#include "views/RecentFilesMenu.h"
+#include "views/TQelListView.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDate>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFileInfo>
@@ -32,7 +28,6 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -41,12 +36,17 @@
 namespace {
 
 // The application title, shown alone in the caption while no document is open.
-QString ApplicationTitle() { return QObject::tr("Cuvarium"); }
+QString ApplicationTitle() {
+    return QObject::tr("Cuvarium");
+}
 
 const QString kSettingsKey = QStringLiteral("Software\\Korvane\\Cuvarium");
 const QString kOpenHistory = QStringLiteral("History Lists\\Open");
 const QString kImportHistory = QStringLiteral("History Lists\\Import");
 const QString kPlacement = QStringLiteral("FormInfo\\Main Window");
+
+constexpr std::array<CellarTableKind, 3> kTableKinds = {
+    CellarTableKind::Wines, CellarTableKind::Producers, CellarTableKind::Appellations};
 
 // The date and number formats of the program: the user's locale, with "-" dates in year-month-
 // day order, ":" times and a blank as thousands separator.
@@ -58,8 +58,8 @@ CellFormatSettings ProgramFormatSettings() {
 }
 
 FormPlacement PlacementOf(const QWidget &window) {
-    const QRect bounds = window.isMaximized() || window.isMinimized() ? window.normalGeometry()
-                                                                      : window.geometry();
+    const QRect bounds =
+        window.isMaximized() || window.isMinimized() ? window.normalGeometry() : window.geometry();
     FormPlacement placement;
     placement.height = bounds.height();
     placement.left = bounds.x();
@@ -71,13 +71,22 @@ FormPlacement PlacementOf(const QWidget &window) {
     return placement;
 }
 
+int ProgressNumber(qint64 value) {
+    return int(qBound(qint64(0), value, qint64(INT_MAX)));
+}
+
+void SetEnabled(QAction *action, bool enabled) {
+    if (action)
+        action->setEnabled(enabled);
+}
+
 } // namespace
 
 MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(ApplicationTitle());
     setAcceptDrops(true);
-    m_programFolder =
+    m_folders.programFolder =
         setup.programFolder.isEmpty() ? QApplication::applicationDirPath() : setup.programFolder;
     if (setup.prompter) {
         m_prompter = setup.prompter;
@@ -89,11 +98,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent) : QMainWin
         setup.settingsBackend ? setup.settingsBackend : CreateNativeRegistryBackend());
     m_settings->SetKey(kSettingsKey);
     m_sorter.SetFormatSettings(ProgramFormatSettings());
-    m_documents = std::make_unique<DocumentCommands>(*this);
-    m_interchange = std::make_unique<InterchangeCommands>(*this);
-    m_wineCommands = new WineCommands(*this);
-    m_producerCommands = new ProducerCommands(*this);
-    m_appellationCommands = new AppellationCommands(*this);
+    m_actions = CreateMainActions(*this);
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
@@ -101,9 +106,8 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent) : QMainWin
                     tr("Wines"));
     m_pages->addTab(CreateListView(CellarTableKind::Producers, QStringLiteral("QelListView2")),
                     tr("Producers"));
-    m_pages->addTab(
-        CreateListView(CellarTableKind::Appellations, QStringLiteral("QelListView3")),
-        tr("Appellations"));
+    m_pages->addTab(CreateListView(CellarTableKind::Appellations, QStringLiteral("QelListView3")),
+                    tr("Appellations"));
     m_progressBar = new QProgressBar(this);
     m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
     m_progressBar->setFixedHeight(16);
@@ -120,25 +124,21 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent) : QMainWin
     m_statusLabel = new QLabel(this);
     m_statusLabel->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->addWidget(m_statusLabel, 1);
-
     m_openHistory = new RecentFilesMenu(QStringLiteral("OpenPopupMenu"), this);
     m_importHistory = new RecentFilesMenu(QStringLiteral("ImportPopupMenu"), this);
-    connect(m_openHistory, &RecentFilesMenu::EntryClicked, this,
-            [this](const QString &path) { m_documents->OpenPopupMenuClick(path); });
-    connect(m_importHistory, &RecentFilesMenu::EntryClicked, this,
-            [this](const QString &path) { m_interchange->ImportPopupMenuClick(path); });
 
-    m_contextMenus = {m_wineCommands->BuildContextMenu(this),
-                      m_producerCommands->BuildContextMenu(this),
-                      m_appellationCommands->BuildContextMenu(this)};
-    CreateActions();
+    CreateCommands();
+    ConnectActions();
     CreateMenusAndToolBar();
-    connect(m_pages, &QTabWidget::currentChanged, this, &MainWindow::PageControl1Change);
+    connect(m_pages, &QTabWidget::currentChanged, this, &MainWindow::UpdateActionStates);
     resize(922, 615);
     FormCreate();
+    UpdateActionStates();
 }
 
-MainWindow::~MainWindow() { FormDestroy(); }
+MainWindow::~MainWindow() {
+    FormDestroy();
+}
 
 TQelListView *MainWindow::CreateListView(CellarTableKind kind, const QString &name) {
     auto *view = new TQelListView(m_cellar.Table(kind), m_sorter, *m_prompter, this);
@@ -151,161 +151,114 @@ TQelListView *MainWindow::CreateListView(CellarTableKind kind, const QString &na
             [this, kind] { QelListViewDblClick(kind); });
     connect(view, &TQelListView::KeyPressed, this,
             [this, kind](QKeyEvent *event) { QelListViewKeyDown(kind, event); });
+    // Commands that follow the selection or the rows change state with them.
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &MainWindow::UpdateActionStates);
+    const QAbstractItemModel *model = view->model();
+    connect(model, &QAbstractItemModel::modelReset, this, &MainWindow::UpdateActionStates);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &MainWindow::UpdateActionStates);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &MainWindow::UpdateActionStates);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &MainWindow::UpdateActionStates);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this, [this, kind, view](const QPoint &at) {
-        if (!m_processing)
-            ContextMenu(kind)->popup(view->viewport()->mapToGlobal(at));
+        if (m_processing.Processing())
+            return;
+        UpdateActionStates();
+        Commands(kind).Actions().contextMenu->popup(view->viewport()->mapToGlobal(at));
     });
     m_views[size_t(kind)] = view;
     return view;
 }
 
-QAction *MainWindow::NewAction(const QString &name, const QString &menuText,
-                               const QString &caption, const QString &themeIcon, int standardIcon,
-                               const QKeySequence &shortcut) {
-    const QIcon fallback =
-        standardIcon >= 0 ? style()->standardIcon(QStyle::StandardPixmap(standardIcon)) : QIcon();
-    auto *action = new QAction(QIcon::fromTheme(themeIcon, fallback), menuText, this);
-    action->setObjectName(name);
-    action->setIconText(caption);
-    action->setToolTip(caption);
-    if (!shortcut.isEmpty())
-        action->setShortcut(shortcut);
-    m_actions.insert(name, action);
-    return action;
+void MainWindow::CreateCommands() {
+    const CommandContext context{m_cellar, m_preferences, *m_prompter, m_sorter, *this};
+    m_interchange = std::make_unique<InterchangeCommands>(context, *m_importHistory);
+    m_documents =
+        std::make_unique<DocumentCommands>(context, *m_openHistory, *m_interchange, m_folders);
+    m_wineCommands = new WineCommands(context, *ListView(CellarTableKind::Wines), m_remembered);
+    m_producerCommands =
+        new ProducerCommands(context, *ListView(CellarTableKind::Producers), m_remembered);
+    m_appellationCommands =
+        new AppellationCommands(context, *ListView(CellarTableKind::Appellations), m_remembered);
+    m_tableCommands = {m_wineCommands, m_producerCommands, m_appellationCommands};
+    connect(m_openHistory, &RecentFilesMenu::EntryClicked, this,
+            [this](const QString &path) { m_documents->OpenPopupMenuClick(path); });
+    connect(m_importHistory, &RecentFilesMenu::EntryClicked, this,
+            [this](const QString &path) { m_interchange->ImportPopupMenuClick(path); });
 }
 
-QAction *MainWindow::Action(const QString &name) const { return m_actions.value(name); }
-
-void MainWindow::CreateActions() {
-    NewAction("NewToolButton", tr("&New"), tr("New"), "document-new", QStyle::SP_FileIcon,
-              QKeySequence(Qt::CTRL | Qt::Key_N));
-    NewAction("OpenToolButton", tr("&Open..."), tr("Open"), "document-open",
-              QStyle::SP_DialogOpenButton, QKeySequence(Qt::CTRL | Qt::Key_O));
-    NewAction("SaveToolButton", tr("&Save"), tr("Save"), "document-save",
-              QStyle::SP_DialogSaveButton, QKeySequence(Qt::CTRL | Qt::Key_S));
-    NewAction("SaveAsToolButton", tr("Save &As..."), tr("Save As"), "document-save-as",
-              QStyle::SP_DriveFDIcon, {});
-    NewAction("ImportToolButton", tr("&Import..."), tr("Import"), "document-import",
-              QStyle::SP_ArrowDown, {});
-    NewAction("ExportToolButton", tr("&Export..."), tr("Export"), "document-export",
-              QStyle::SP_ArrowUp, {});
-    NewAction("ExitToolButton", tr("E&xit"), tr("Exit"), "application-exit",
-              QStyle::SP_DialogCloseButton, {});
-    NewAction("FindToolButton", tr("&Find..."), tr("Find"), "edit-find",
-              QStyle::SP_FileDialogContentsView, QKeySequence(Qt::CTRL | Qt::Key_F));
-    NewAction("AddToolButton", tr("&Add"), tr("Add"), "list-add", QStyle::SP_FileDialogNewFolder,
-              {});
-    NewAction("AddWine", tr("&Wine"), tr("Wine"), {}, -1, {});
-    NewAction("AddProducer", tr("&Producer"), tr("Producer"), {}, -1, {});
-    NewAction("AddAppellation", tr("A&ppellation"), tr("Appellation"), {}, -1, {});
-    NewAction("CheckConsistencyToolButton", tr("&Check Consistency"), tr("Check Consistency"),
-              "tools-check-spelling", QStyle::SP_DialogApplyButton, {});
-    NewAction("SortToolButton", tr("S&ort"), tr("Sort"), "view-sort-ascending",
-              QStyle::SP_ArrowUp, {});
-    NewAction("StatisticsToolButton", tr("S&tatistics..."), tr("Statistics"), "office-chart-bar",
-              QStyle::SP_FileDialogDetailedView, {});
-    NewAction("OptionsToolButton", tr("O&ptions..."), tr("Options"), "preferences-system",
-              QStyle::SP_ComputerIcon, {});
-    NewAction("ReleaseNotes1", tr("&Release Notes"), tr("Release Notes"), "help-contents",
-              QStyle::SP_DialogHelpButton, QKeySequence(Qt::Key_F1));
-    NewAction("CheckforUpdates1", tr("&Check for Updates..."), tr("Check for Updates"),
-              "system-software-update", QStyle::SP_BrowserReload, QKeySequence(Qt::Key_F9));
-    NewAction("AboutToolButton", tr("&About..."), tr("About"), "help-about",
-              QStyle::SP_MessageBoxInformation, {});
-
-    for (const char *name : {"SaveToolButton", "ExportToolButton", "FindToolButton",
-                             "CheckConsistencyToolButton", "SortToolButton",
-                             "StatisticsToolButton"})
-        Action(name)->setEnabled(false);
-
-    connect(Action("NewToolButton"), &QAction::triggered, this,
+void MainWindow::ConnectActions() {
+    const MainActions &a = m_actions;
+    connect(a.newDocument, &QAction::triggered, this,
             [this] { m_documents->NewToolButtonClick(); });
-    connect(Action("OpenToolButton"), &QAction::triggered, this,
-            [this] { m_documents->OpenToolButtonClick(); });
-    connect(Action("SaveToolButton"), &QAction::triggered, this,
-            [this] { m_documents->SaveToolButtonClick(); });
-    connect(Action("SaveAsToolButton"), &QAction::triggered, this,
-            [this] { m_documents->SaveAsToolButtonClick(); });
-    connect(Action("ExitToolButton"), &QAction::triggered, this, &MainWindow::ExitToolButtonClick);
-    connect(Action("FindToolButton"), &QAction::triggered, this, &MainWindow::FindToolButtonClick);
-    connect(Action("SortToolButton"), &QAction::triggered, this, &MainWindow::SortToolButtonClick);
-    connect(Action("ReleaseNotes1"), &QAction::triggered, this, &MainWindow::ReleaseNotes1Click);
-    connect(Action("AddToolButton"), &QAction::triggered, this, &MainWindow::AddToolButtonClick);
-    connect(Action("AddWine"), &QAction::triggered, m_wineCommands, &WineCommands::AddWine);
-    connect(Action("AddProducer"), &QAction::triggered, m_producerCommands,
-            &ProducerCommands::AddProducer);
-    connect(Action("AddAppellation"), &QAction::triggered, m_appellationCommands,
+    connect(a.open, &QAction::triggered, this, [this] { m_documents->OpenToolButtonClick(); });
+    connect(a.save, &QAction::triggered, this, [this] { m_documents->SaveToolButtonClick(); });
+    connect(a.saveAs, &QAction::triggered, this, [this] { m_documents->SaveAsToolButtonClick(); });
+    connect(a.import, &QAction::triggered, this,
+            [this] { m_interchange->ImportToolButtonClick(); });
+    connect(a.exportList, &QAction::triggered, this,
+            [this] { m_interchange->ExportToolButtonClick(); });
+    connect(a.exit, &QAction::triggered, this, &QWidget::close);
+    connect(a.find, &QAction::triggered, this, &MainWindow::FindToolButtonClick);
+    connect(a.sort, &QAction::triggered, this, &MainWindow::SortToolButtonClick);
+    connect(a.releaseNotes, &QAction::triggered, this, &MainWindow::ReleaseNotes1Click);
+    connect(a.add, &QAction::triggered, this, &MainWindow::AddToolButtonClick);
+    connect(a.addWine, &QAction::triggered, m_wineCommands, &WineCommands::AddWine);
+    connect(a.addProducer, &QAction::triggered, m_producerCommands, &ProducerCommands::AddProducer);
+    connect(a.addAppellation, &QAction::triggered, m_appellationCommands,
             &AppellationCommands::AddAppellation);
 }
 
-QMenu *MainWindow::ContextMenu(CellarTableKind kind) {
-    QMenu *menu = m_contextMenus[size_t(kind)];
-    switch (kind) {
-    case CellarTableKind::Wines:
-        m_wineCommands->PrepareContextMenu(menu);
-        break;
-    case CellarTableKind::Producers:
-        m_producerCommands->PrepareContextMenu(menu);
-        break;
-    case CellarTableKind::Appellations:
-        m_appellationCommands->PrepareContextMenu(menu);
-        break;
-    }
-    return menu;
-}
-
 void MainWindow::CreateMenusAndToolBar() {
+    const MainActions &a = m_actions;
     QMenu *file = menuBar()->addMenu(tr("&File"));
-    file->addActions({Action("NewToolButton"), Action("OpenToolButton"),
-                      Action("SaveToolButton"), Action("SaveAsToolButton")});
+    file->addActions({a.newDocument, a.open, a.save, a.saveAs});
     file->addSeparator();
-    file->addActions({Action("ImportToolButton"), Action("ExportToolButton")});
+    file->addActions({a.import, a.exportList});
     file->addSeparator();
-    file->addAction(Action("ExitToolButton"));
+    file->addAction(a.exit);
 
     QMenu *tools = menuBar()->addMenu(tr("&Tools"));
-    tools->addAction(Action("FindToolButton"));
+    tools->addAction(a.find);
     tools->addSeparator();
     QMenu *add = tools->addMenu(tr("&Add"));
-    add->addActions({Action("AddWine"), Action("AddProducer"), Action("AddAppellation")});
+    add->addActions({a.addWine, a.addProducer, a.addAppellation});
     tools->addSeparator();
-    tools->addActions({Action("CheckConsistencyToolButton"), Action("SortToolButton")});
+    tools->addActions({a.checkConsistency, a.sort});
     tools->addSeparator();
-    tools->addAction(Action("StatisticsToolButton"));
+    tools->addAction(a.statistics);
     tools->addSeparator();
-    tools->addAction(Action("OptionsToolButton"));
+    tools->addAction(a.options);
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
-    help->addActions({Action("ReleaseNotes1"), Action("CheckforUpdates1")});
+    help->addActions({a.releaseNotes, a.checkForUpdates});
     help->addSeparator();
-    help->addAction(Action("AboutToolButton"));
+    help->addAction(a.about);
 
     m_toolBar = addToolBar(tr("Tools"));
     m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
     m_toolBar->setMovable(false);
     m_toolBar->setIconSize(QSize(20, 20));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    m_toolBar->addActions({Action("NewToolButton"), Action("OpenToolButton"),
-                           Action("SaveToolButton"), Action("SaveAsToolButton")});
+    m_toolBar->addActions({a.newDocument, a.open, a.save, a.saveAs});
     m_toolBar->addSeparator();
-    m_toolBar->addActions({Action("ImportToolButton"), Action("ExportToolButton")});
+    m_toolBar->addActions({a.import, a.exportList});
     m_toolBar->addSeparator();
-    m_toolBar->addAction(Action("FindToolButton"));
+    m_toolBar->addAction(a.find);
     m_toolBar->addSeparator();
-    m_toolBar->addAction(Action("AddToolButton"));
+    m_toolBar->addAction(a.add);
     m_toolBar->addSeparator();
-    m_toolBar->addActions({Action("CheckConsistencyToolButton"), Action("SortToolButton")});
+    m_toolBar->addActions({a.checkConsistency, a.sort});
     m_toolBar->addSeparator();
-    m_toolBar->addAction(Action("StatisticsToolButton"));
+    m_toolBar->addAction(a.statistics);
     m_toolBar->addSeparator();
-    m_toolBar->addAction(Action("OptionsToolButton"));
+    m_toolBar->addAction(a.options);
     m_toolBar->addSeparator();
-    m_toolBar->addActions({Action("AboutToolButton"), Action("ExitToolButton")});
+    m_toolBar->addActions({a.about, a.exit});
     // The recent lists hang under Open and Import.
-    for (const auto &[name, menu] : {std::pair{"OpenToolButton", static_cast<QMenu *>(m_openHistory)},
-                                     {"ImportToolButton", static_cast<QMenu *>(m_importHistory)}}) {
-        if (auto *button = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(Action(name)))) {
+    for (const auto &[action, menu] : {std::pair{a.open, static_cast<QMenu *>(m_openHistory)},
+                                       {a.import, static_cast<QMenu *>(m_importHistory)}}) {
+        if (auto *button = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(action))) {
             button->setMenu(menu);
             button->setPopupMode(QToolButton::MenuButtonPopup);
         }
@@ -315,40 +268,17 @@ void MainWindow::CreateMenusAndToolBar() {
 void MainWindow::FormCreate() {
     m_cellar.SetAppellationsChanged(false);
     m_pages->setCurrentIndex(0);
-    m_topCountry = m_settings->GetValueDefault("TopCountry", QStringLiteral("France")).toString();
-    m_topVintage = m_settings
-                       ->GetValueDefault("TopVintage",
-                                         QString::number(QDate::currentDate().year()))
-                       .toString();
-    m_topColor = m_settings->GetValueDefault("TopColor", QStringLiteral("Red")).toString();
+    m_remembered = LoadRememberedValues(*m_settings);
     if (const auto entries = m_settings->GetMenu(kOpenHistory))
         m_openHistory->SetEntries(*entries);
     if (const auto entries = m_settings->GetMenu(kImportHistory))
         m_importHistory->SetEntries(*entries);
-
-    const QString version = ExtractVersion(true);
-    if (m_settings->GetValueDefault("Version", QString()).toString() != version) {
-        m_settings->SetValue("ApplicationPath",
-                             WithTrailingSeparator(QDir::toNativeSeparators(m_programFolder)));
-        m_settings->SetValue("Version", version);
-    }
-
-    const QString commonData = CommonApplicationDataFolder(m_programFolder);
-    m_commonDefFilesPath = WithTrailingSeparator(
-        m_settings
-            ->GetValueDefault("CommonDefFilesPath",
-                              QDir::toNativeSeparators(commonData + "Korvane/Common Files"))
-            .toString());
-    m_defFilesPath = WithTrailingSeparator(
-        m_settings
-            ->GetValueDefault("DefFilesPath", QDir::toNativeSeparators(commonData + "Korvane/Cuvarium"))
-            .toString());
+    m_folders = LoadProgramFolders(*m_settings, m_folders.programFolder);
 
     const QScreen *screen = QApplication::primaryScreen();
     const QSize screenSize = screen ? screen->size() : QSize(1024, 768);
-    const FormInfoResult placement =
-        m_settings->GetFormInfo(kPlacement, PlacementOf(*this), screenSize, true, true,
-                                QStringLiteral("TForm1"));
+    const FormInfoResult placement = m_settings->GetFormInfo(
+        kPlacement, PlacementOf(*this), screenSize, true, true, QStringLiteral("TForm1"));
     const FormPlacement &p = placement.placement;
     if (p.width > 0 && p.height > 0)
         setGeometry(p.left, p.top, p.width, p.height);
@@ -358,8 +288,8 @@ void MainWindow::FormCreate() {
 }
 
 void MainWindow::LoadPreferences() {
-    const ReferenceListPaths paths{m_commonDefFilesPath + "Countries.def",
-                                   m_defFilesPath + "GrapeVarieties.def"};
+    const ReferenceListPaths paths{m_folders.commonDefFilesPath + "Countries.def",
+                                   m_folders.defFilesPath + "GrapeVarieties.def"};
     const PreferencesLoadResult result =
         LoadOptionsFromRegistry(m_preferences, *m_settings, paths, GetIEProxy("http"));
     if (!result.ok)
@@ -370,6 +300,7 @@ void MainWindow::LoadPreferences() {
 void MainWindow::ActivateOptions() {
     m_openHistory->Truncate(m_preferences.RecentlyUsedFileList);
     m_importHistory->Truncate(m_preferences.RecentlyUsedFileList);
+    UpdateActionStates();
 }
 
 void MainWindow::Start(const QStringList &arguments) {
@@ -381,7 +312,7 @@ void MainWindow::Start(const QStringList &arguments) {
             QFileInfo(recent.first()).isFile())
             path = recent.first();
         else if (m_preferences.UseDefaultAppellations)
-            m_interchange->ImportFromDEFFile(m_defFilesPath + "Appellations.def");
+            m_interchange->ImportFromDEFFile(m_folders.DefaultAppellations());
     } else {
         // An unquoted path with blanks arrives as several arguments.
         path = arguments.join(QLatin1Char(' '));
@@ -400,72 +331,82 @@ void MainWindow::Start(const QStringList &arguments) {
 }
 
 TQelListView *MainWindow::GetActiveQelListView() const {
-    const int page = m_pages->currentIndex();
-    return page >= 0 && page < int(m_views.size()) ? m_views[size_t(page)] : nullptr;
+    return ListView(ActivePage());
 }
 
-void MainWindow::ShowPage(CellarTableKind kind) { m_pages->setCurrentIndex(int(kind)); }
+CellarTableKind MainWindow::ActivePage() const {
+    const int page = m_pages->currentIndex();
+    return page >= 0 && page < int(kTableKinds.size()) ? kTableKinds[size_t(page)]
+                                                       : CellarTableKind::Wines;
+}
 
-bool MainWindow::Modified() const { return m_modified; }
+void MainWindow::ShowPage(CellarTableKind kind) {
+    m_pages->setCurrentIndex(int(kind));
+    UpdateActionStates();
+}
 
-// The mark is shown as the enabled state of Save, which follows it except while an import or
-// export has every command disabled.
+void MainWindow::ShowRow(CellarTableKind kind, int row) {
+    ShowPage(kind);
+    ListView(kind)->SelectRow(row);
+    UpdateStatusBar();
+}
+
 void MainWindow::SetModified(bool modified) {
     m_modified = modified;
-    if (m_processing)
-        m_enabledBeforeProcessing[Action("SaveToolButton")] = modified;
-    else
-        Action("SaveToolButton")->setEnabled(modified);
+    UpdateActionStates();
 }
 
-void MainWindow::SetStatusText(const QString &text) { m_statusLabel->setText(text); }
+void MainWindow::SetStatusText(const QString &text) {
+    m_statusLabel->setText(text);
+}
 
-QString MainWindow::StatusText() const { return m_statusLabel->text(); }
+QString MainWindow::StatusText() const {
+    return m_statusLabel->text();
+}
 
-void MainWindow::SetToolBarEnabled(bool enabled) { m_toolBar->setEnabled(enabled); }
-
-void MainWindow::BeginProcessing(const QString &statusText) {
+void MainWindow::BeginBusy(BusyKind kind, const QString &statusText) {
+    ++m_busyDepth;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    SetToolBarEnabled(false);
-    // The window answers clicks while the work runs (to ask whether to stop), but no other
-    // command may start in the middle of it: menus, shortcuts, drops and sorting wait.
-    for (QAction *action : std::as_const(m_actions)) {
-        m_enabledBeforeProcessing.insert(action, action->isEnabled());
-        action->setEnabled(false);
-    }
-    menuBar()->setEnabled(false);
-    setAcceptDrops(false);
-    for (TQelListView *view : m_views)
-        view->header()->setSectionsClickable(false);
     SetStatusText(statusText);
-    m_processing = true;
-    m_stopRequest = false;
-    m_cellar.BeginUpdate();
+    m_progressBar->setRange(0, kind == BusyKind::Opening ? 0 : 1);
+    m_progressBar->setValue(0);
+    // The window answers clicks while an import or export runs (to ask whether to stop), but no
+    // other command may start in the middle of it.
+    if (kind == BusyKind::Processing)
+        m_processing.Begin();
+    UpdateActionStates();
 }
 
-bool MainWindow::ProcessPendingEvents() {
-    QApplication::processEvents();
-    if (m_stopRequest) {
-        m_stopRequest = false;
-        m_processing = false;
-        return false;
+void MainWindow::ShowProgress(qint64 done, qint64 total) {
+    m_progressBar->setMaximum(ProgressNumber(total));
+    m_progressBar->setValue(ProgressNumber(done));
+}
+
+bool MainWindow::LetWindowAnswer() {
+    if (m_processing.Processing()) {
+        QApplication::processEvents();
+        return m_processing.Continue();
     }
+    if (isVisible())
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return true;
 }
 
-void MainWindow::EndProcessing() {
-    for (auto it = m_enabledBeforeProcessing.cbegin(); it != m_enabledBeforeProcessing.cend(); ++it)
-        it.key()->setEnabled(it.value());
-    m_enabledBeforeProcessing.clear();
-    menuBar()->setEnabled(true);
-    setAcceptDrops(true);
-    for (TQelListView *view : m_views)
-        view->header()->setSectionsClickable(true);
-    m_cellar.EndUpdate();
-    m_progressBar->setValue(m_progressBar->maximum());
-    m_processing = false;
+void MainWindow::EndBusy(BusyKind kind) {
+    switch (kind) {
+    case BusyKind::Opening:
+        m_progressBar->setRange(0, 1);
+        m_progressBar->setValue(1);
+        break;
+    case BusyKind::Saving:
+        break;
+    case BusyKind::Processing:
+        m_progressBar->setValue(m_progressBar->maximum());
+        m_processing.End();
+        break;
+    }
+    --m_busyDepth;
     UpdateStatusBar();
-    SetToolBarEnabled(true);
     QApplication::restoreOverrideCursor();
 }
 
@@ -479,40 +420,60 @@ void MainWindow::UpdateStatusBar() {
             FormatCount(m_cellar.Producers().RowCount()) + tr(" producer(s) - ") +
             FormatCount(m_cellar.Appellations().RowCount()) + tr(" appellation(s)");
     SetStatusText(text);
-    const TQelListView *active = GetActiveQelListView();
-    const bool rows = active && active->Table().RowCount() > 0;
-    for (const char *name :
-         {"ExportToolButton", "SaveAsToolButton", "CheckConsistencyToolButton", "SortToolButton"})
-        SetActionEnabled(name, rows);
-    SetActionEnabled("StatisticsToolButton", m_cellar.Wines().RowCount() > 0);
-    PageControl1Change();
+    UpdateActionStates();
 }
 
-void MainWindow::PageControl1Change() {
-    const TQelListView *active = GetActiveQelListView();
-    SetActionEnabled("FindToolButton", active && active->Table().RowCount() > 0);
-}
+void MainWindow::UpdateActionStates() {
+    if (!m_toolBar || m_destroyed)
+        return; // still being built, or going away
+    const bool idle = !m_processing.Processing();
+    const bool pageRows = m_cellar.Table(ActivePage()).RowCount() > 0;
+    const MainActions &a = m_actions;
+    for (QAction *action :
+         {a.newDocument, a.open, a.import, a.exit, a.add, a.addWine, a.addProducer,
+          a.addAppellation, a.options, a.releaseNotes, a.checkForUpdates, a.about})
+        action->setEnabled(idle);
+    a.save->setEnabled(idle && m_modified);
+    for (QAction *action : {a.saveAs, a.exportList, a.find, a.checkConsistency, a.sort})
+        action->setEnabled(idle && pageRows);
+    a.statistics->setEnabled(idle && m_cellar.Wines().RowCount() > 0);
 
-void MainWindow::SetActionEnabled(const char *name, bool enabled) {
-    QAction *action = Action(QLatin1String(name));
-    if (m_processing)
-        m_enabledBeforeProcessing[action] = enabled; // applied when the work ends
-    else
-        action->setEnabled(enabled);
+    for (const CellarTableKind kind : kTableKinds) {
+        const TableActions &t = Commands(kind).Actions();
+        const int selected = ListView(kind)->SelectedRowCountUpTo(2);
+        const bool rows = m_cellar.Table(kind).RowCount() > 0;
+        SetEnabled(t.properties, idle && selected == 1);
+        SetEnabled(t.add, idle);
+        t.add->setText(selected == 1 ? t.modifyText : t.addText);
+        SetEnabled(t.derive, idle && selected == 1);
+        SetEnabled(t.find, idle && rows);
+        SetEnabled(t.copySummary, idle && selected > 0);
+        if (t.locate)
+            t.locate->setEnabled(idle && selected == 1);
+        SetEnabled(t.clear, idle && rows);
+        SetEnabled(t.deleteRows, idle && selected > 0);
+        t.contextMenu->setDefaultAction(
+            m_preferences.HandleDoubleClicksAsPropertiesDisplay ? t.properties : t.add);
+    }
+
+    // While an import or export runs, menus, shortcuts, drops and sorting wait too.
+    menuBar()->setEnabled(idle);
+    m_toolBar->setEnabled(idle && m_busyDepth == 0);
+    setAcceptDrops(idle);
+    for (TQelListView *view : m_views)
+        view->header()->setSectionsClickable(idle);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (GetActiveQelListView()) {
-            QelListViewDblClick(GetActiveQelListView()->Table().Kind());
-            return;
-        }
+        QelListViewDblClick(ActivePage());
+        return;
     }
     QMainWindow::keyPressEvent(event);
 }
 
 void MainWindow::QelListViewKeyDown(CellarTableKind kind, QKeyEvent *event) {
-    if (m_processing) {
+    if (m_processing.Processing()) {
         event->accept();
         return;
     }
@@ -530,112 +491,60 @@ void MainWindow::QelListViewKeyDown(CellarTableKind kind, QKeyEvent *event) {
         QelListViewDblClick(kind);
         event->accept();
     } else if (event->key() == Qt::Key_Delete) {
-        switch (kind) {
-        case CellarTableKind::Wines:
-            m_wineCommands->DeleteWines();
-            break;
-        case CellarTableKind::Producers:
-            m_producerCommands->DeleteProducers();
-            break;
-        case CellarTableKind::Appellations:
-            m_appellationCommands->DeleteAppellations();
-            break;
-        }
+        Commands(kind).DeleteSelected();
         event->accept();
     }
 }
 
 void MainWindow::QelListView1Click() {
-    if (m_processing) {
-        m_stopRequest = m_prompter->AskYesNo(tr("Do you want to stop processing?"));
+    if (m_processing.Processing()) {
+        if (m_prompter->AskYesNo(tr("Do you want to stop processing?")))
+            m_processing.RequestStop();
         return;
     }
-    if (TQelListView *view = GetActiveQelListView())
-        view->FindRefresh();
+    GetActiveQelListView()->FindRefresh();
 }
 
 void MainWindow::QelListViewDblClick(CellarTableKind kind) {
-    if (m_processing)
-        return;
-    switch (kind) {
-    case CellarTableKind::Wines:
-        m_wineCommands->QelListViewDblClick();
-        break;
-    case CellarTableKind::Producers:
-        m_producerCommands->QelListViewDblClick();
-        break;
-    case CellarTableKind::Appellations:
-        m_appellationCommands->QelListViewDblClick();
-        break;
-    }
+    if (!m_processing.Processing())
+        Commands(kind).QelListViewDblClick();
 }
 
 void MainWindow::AddToolButtonClick() {
-    const TQelListView *view = GetActiveQelListView();
-    if (!view)
-        return;
-    switch (view->Table().Kind()) {
-    case CellarTableKind::Wines:
-        m_wineCommands->AddFromToolBar();
-        break;
-    case CellarTableKind::Producers:
-        m_producerCommands->AddFromToolBar();
-        break;
-    case CellarTableKind::Appellations:
-        m_appellationCommands->AddFromToolBar();
-        break;
-    }
+    Commands(ActivePage()).AddFromToolBar();
 }
 
 void MainWindow::FindToolButtonClick() {
-    if (TQelListView *view = GetActiveQelListView())
-        view->Find();
+    GetActiveQelListView()->Find();
 }
 
 void MainWindow::SortToolButtonClick() {
-    TQelListView *view = GetActiveQelListView();
-    if (!view)
-        return;
-    switch (view->Table().Kind()) {
-    case CellarTableKind::Wines:
-        SortWines(m_sorter, m_cellar.Wines());
-        break;
-    case CellarTableKind::Producers:
-        SortProducers(m_sorter, m_cellar.Producers());
-        break;
-    case CellarTableKind::Appellations:
-        SortAppellations(m_sorter, m_cellar.Appellations());
-        break;
-    }
+    Commands(ActivePage()).SortTable();
 }
 
 void MainWindow::ReleaseNotes1Click() {
-    const QString notes = QDir(m_programFolder)
-                              .filePath(QFileInfo(QApplication::applicationFilePath())
-                                            .completeBaseName() +
-                                        QStringLiteral(".txt"));
+    const QString notes =
+        QDir(m_folders.programFolder)
+            .filePath(QFileInfo(QApplication::applicationFilePath()).completeBaseName() +
+                      QStringLiteral(".txt"));
     if (QFileInfo(notes).isFile())
         ExecuteFile(this, QStringLiteral("open"), notes);
 }
 
-void MainWindow::ExitToolButtonClick() { close(); }
-
 void MainWindow::closeEvent(QCloseEvent *event) {
-    if (m_processing) {
+    if (m_processing.Processing()) {
         // Closing in the middle of an import would leave it running on a closed window.
-        m_stopRequest = true;
+        m_processing.RequestStop();
         event->ignore();
         return;
     }
     // A save that was asked for and did not happen keeps the window open: nothing is lost.
-    if (Modified() && m_prompter->AskYesNo(tr("Do you want to save the current file?")) &&
+    if (m_modified && m_prompter->AskYesNo(tr("Do you want to save the current file?")) &&
         !m_documents->SaveToolButtonClick()) {
         event->ignore();
         return;
     }
-    m_settings->SetValue("TopCountry", m_topCountry);
-    m_settings->SetValue("TopVintage", m_topVintage);
-    m_settings->SetValue("TopColor", m_topColor);
+    SaveRememberedValues(m_remembered, *m_settings);
     m_settings->SetMenu(kImportHistory, m_importHistory->Entries());
     m_settings->SetMenu(kOpenHistory, m_openHistory->Entries());
     m_settings->SetFormInfo(kPlacement, PlacementOf(*this));
@@ -673,7 +582,7 @@ void MainWindow::QelFileDrag1Drop(const QStringList &files) {
             link.SetFileName(path);
             const ShellLinkReadResult read = link.Read();
             if (!read.ok) {
-                // The rest of the drop is not handled, as before.
+                // A shortcut that cannot be read ends the drop.
                 m_prompter->ShowError(read.message);
                 return;
             }
@@ -688,5 +597,5 @@ void MainWindow::QelFileDrag1Drop(const QStringList &files) {
         }
         // CSV files are imported by the CSV importer, which comes with its own commands.
     }
-    PageControl1Change();
+    UpdateActionStates();
 }

@@ -2,7 +2,12 @@
 
 #include "cellar/Cellar.h"
 #include "cellar/CellarSorter.h"
+#include "commands/WindowStatus.h"
+#include "interchange/ProcessingState.h"
+#include "main/MainActions.h"
 #include "settings/Preferences.h"
+#include "settings/ProgramFolders.h"
+#include "settings/RememberedValues.h"
 
 #include <QMainWindow>
 
@@ -13,18 +18,17 @@ class AppellationCommands;
 class DocumentCommands;
 class InterchangeCommands;
 class ProducerCommands;
-class WineCommands;
 class Prompter;
-class QAction;
 class QLabel;
-class QMenu;
 class QProgressBar;
 class QTabWidget;
 class QToolBar;
 class RecentFilesMenu;
 class RegistryBackend;
+class TableCommands;
 class TQelListView;
 class TQelRegistryEnhanced;
+class WineCommands;
 
 // What the window is built with; tests give an in-memory settings store and a scripted prompter.
 struct MainWindowSetup {
@@ -35,9 +39,9 @@ struct MainWindowSetup {
 
 // The program's window: the three tables on the pages "Wines", "Producers" and "Appellations",
 // the tool bar and menus from which every command starts, the progress bar and the status bar.
-// The commands of the document and of the tables live in their own classes; the window wires
-// them to actions and keeps the state shared by all of them.
-class MainWindow : public QMainWindow {
+// The commands live in their own classes, each given what it uses; the window owns the shared
+// state, wires the actions to the commands and computes every action's state in one place.
+class MainWindow : public QMainWindow, public WindowStatus {
     Q_OBJECT
 public:
     explicit MainWindow(const MainWindowSetup &setup = {}, QWidget *parent = nullptr);
@@ -48,89 +52,67 @@ public:
     // appellations. Separate from the constructor so that tests can set things up first.
     void Start(const QStringList &arguments);
 
+    // What a user sees and a test checks.
     Cellar &Data() { return m_cellar; }
-    const CellarSorter &Sorter() const { return m_sorter; }
-    CellarSorter &Sorter() { return m_sorter; }
-    Prompter &Prompts() const { return *m_prompter; }
     TQelRegistryEnhanced &Settings() const { return *m_settings; }
     Preferences &Options() { return m_preferences; }
-    DocumentCommands &Documents() const { return *m_documents; }
-    InterchangeCommands &Interchange() const { return *m_interchange; }
-    WineCommands &Wines() const { return *m_wineCommands; }
-    ProducerCommands &Producers() const { return *m_producerCommands; }
-    AppellationCommands &Appellations() const { return *m_appellationCommands; }
-    // The context menu of a table, prepared as it is when it opens.
-    QMenu *ContextMenu(CellarTableKind kind);
+    const MainActions &Actions() const { return m_actions; }
+    const RememberedValues &Remembered() const { return m_remembered; }
+    TQelListView *ListView(CellarTableKind kind) const { return m_views[size_t(kind)]; }
+    TQelListView *GetActiveQelListView() const;
     RecentFilesMenu &RecentDocuments() const { return *m_openHistory; }
     RecentFilesMenu &RecentImports() const { return *m_importHistory; }
-    QProgressBar *ProgressBar1() const { return m_progressBar; }
-
-    TQelListView *ListView(CellarTableKind kind) const { return m_views[size_t(kind)]; }
-    // The table view of the active page (every page holds one).
-    TQelListView *GetActiveQelListView() const;
-    void ShowPage(CellarTableKind kind);
-
-    QString CurrentDocumentPath() const { return m_documentPath; }
-    void SetCurrentDocumentPath(const QString &path) { m_documentPath = path; }
-    bool Modified() const;
-    void SetModified(bool modified);
-
-    QString CommonDefFilesPath() const { return m_commonDefFilesPath; }
-    QString DefFilesPath() const { return m_defFilesPath; }
-    QString TopCountry() const { return m_topCountry; }
-    QString TopVintage() const { return m_topVintage; }
-    QString TopColor() const { return m_topColor; }
-    const CellFormatSettings &FormatSettings() const { return m_sorter.FormatSettings(); }
-
-    // Long imports and exports: the tool bar is disabled, and a click on a table asks whether
-    // to stop. ProcessPendingEvents lets the window answer and returns false on a stop request.
-    void BeginProcessing(const QString &statusText);
-    bool ProcessPendingEvents();
-    void EndProcessing();
-    bool Processing() const { return m_processing; }
-    void SetStatusText(const QString &text);
-    void SetToolBarEnabled(bool enabled);
-
-    void UpdateStatusBar();
-    void PageControl1Change();
-    void ActivateOptions();
-    // Reads and applies the preferences; a reference list that cannot be read is reported.
-    void LoadPreferences();
-
-    QAction *Action(const QString &name) const;
     QString StatusText() const;
 
-signals:
-    void ProcessingStopped();
+    // WindowStatus
+    bool Modified() const override { return m_modified; }
+    void SetModified(bool modified) override;
+    QString CurrentDocumentPath() const override { return m_documentPath; }
+    void SetCurrentDocumentPath(const QString &path) override { m_documentPath = path; }
+    void UpdateStatusBar() override;
+    void ShowPage(CellarTableKind kind) override;
+    CellarTableKind ActivePage() const override;
+    void ShowRow(CellarTableKind kind, int row) override;
+    QWidget *DialogParent() override { return this; }
+
+    // Applies the preferences that other parts of the window follow (the recent lists' length).
+    void ActivateOptions();
 
 protected:
+    void BeginBusy(BusyKind kind, const QString &statusText) override;
+    void ShowProgress(qint64 done, qint64 total) override;
+    bool LetWindowAnswer() override;
+    void EndBusy(BusyKind kind) override;
+
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
-public:
-    // Handlers of the window as a whole, public so that tests and the menus reach them alike.
+private:
+    void FormCreate();
+    void FormDestroy();
+    void CreateCommands();
+    void ConnectActions();
+    void CreateMenusAndToolBar();
+    TQelListView *CreateListView(CellarTableKind kind, const QString &name);
+    TableCommands &Commands(CellarTableKind kind) const { return *m_tableCommands[size_t(kind)]; }
+    // The only place where commands are enabled or disabled: every state follows from the page,
+    // the rows, the selections, the modified mark and the processing mark.
+    void UpdateActionStates();
+    void SetStatusText(const QString &text);
+    // Reads and applies the preferences; a reference list that cannot be read is reported.
+    void LoadPreferences();
+
     void QelListView1Click();
     void QelListViewDblClick(CellarTableKind kind);
     void QelListViewKeyDown(CellarTableKind kind, QKeyEvent *event);
-    void FindToolButtonClick();
     void AddToolButtonClick();
+    void FindToolButtonClick();
     void SortToolButtonClick();
     void ReleaseNotes1Click();
-    void ExitToolButtonClick();
     // Opens, imports or skips each dropped path in order (shortcuts are followed first).
     void QelFileDrag1Drop(const QStringList &files);
-
-private:
-    void FormCreate();
-    void SetActionEnabled(const char *name, bool enabled);
-    void FormDestroy();
-    void CreateActions();
-    void CreateMenusAndToolBar();
-    TQelListView *CreateListView(CellarTableKind kind, const QString &name);
-    QAction *NewAction(const QString &name, const QString &menuText, const QString &caption,
-                       const QString &themeIcon, int standardIcon, const QKeySequence &shortcut);
 
     Cellar m_cellar;
     CellarSorter m_sorter;
@@ -138,32 +120,28 @@ private:
     Prompter *m_prompter = nullptr;
     std::unique_ptr<TQelRegistryEnhanced> m_settings;
     Preferences m_preferences;
-    std::unique_ptr<DocumentCommands> m_documents;
-    std::unique_ptr<InterchangeCommands> m_interchange;
-    WineCommands *m_wineCommands = nullptr;
-    ProducerCommands *m_producerCommands = nullptr;
-    AppellationCommands *m_appellationCommands = nullptr;
-    std::array<QMenu *, 3> m_contextMenus = {};
-    RecentFilesMenu *m_openHistory = nullptr;
-    RecentFilesMenu *m_importHistory = nullptr;
+    ProgramFolders m_folders;
+    RememberedValues m_remembered;
+    ProcessingState m_processing;
+    int m_busyDepth = 0;
 
-    QString m_programFolder;
     QString m_documentPath;
-    QString m_commonDefFilesPath;
-    QString m_defFilesPath;
-    QString m_topCountry;
-    QString m_topVintage;
-    QString m_topColor;
     bool m_modified = false;
-    bool m_processing = false;
-    QHash<QAction *, bool> m_enabledBeforeProcessing;
-    bool m_stopRequest = false;
     bool m_destroyed = false;
 
+    MainActions m_actions;
     QTabWidget *m_pages = nullptr;
     std::array<TQelListView *, 3> m_views = {};
     QToolBar *m_toolBar = nullptr;
     QLabel *m_statusLabel = nullptr;
     QProgressBar *m_progressBar = nullptr;
-    QHash<QString, QAction *> m_actions;
+    RecentFilesMenu *m_openHistory = nullptr;
+    RecentFilesMenu *m_importHistory = nullptr;
+
+    std::unique_ptr<InterchangeCommands> m_interchange;
+    std::unique_ptr<DocumentCommands> m_documents;
+    WineCommands *m_wineCommands = nullptr;
+    ProducerCommands *m_producerCommands = nullptr;
+    AppellationCommands *m_appellationCommands = nullptr;
+    std::array<TableCommands *, 3> m_tableCommands = {};
 };

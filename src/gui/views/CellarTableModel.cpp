@@ -26,11 +26,11 @@ CellarTableModel::CellarTableModel(CellarTable &table, QObject *parent)
     connect(&table, &CellarTable::RowsAboutToBeRemoved, this,
             [this](int first, int last) { beginRemoveRows({}, first, last); });
     connect(&table, &CellarTable::RowsRemoved, this, [this] { endRemoveRows(); });
-    connect(&table, &CellarTable::AboutToBeReordered, this, [this] { emit layoutAboutToBeChanged(); });
+    connect(&table, &CellarTable::AboutToBeReordered, this,
+            [this] { emit layoutAboutToBeChanged(); });
     connect(&table, &CellarTable::Reordered, this, &CellarTableModel::MoveToNewRows);
-    connect(&table, &CellarTable::RowChanged, this, [this](int row) {
-        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-    });
+    connect(&table, &CellarTable::RowChanged, this,
+            [this](int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); });
 }
 
 int CellarTableModel::rowCount(const QModelIndex &parent) const {

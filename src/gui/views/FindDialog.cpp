@@ -36,6 +36,10 @@ FindDialog::FindDialog(QWidget *parent) : QDialog(parent) {
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString FindDialog::Text() const { return m_text->text(); }
+QString FindDialog::Text() const {
+    return m_text->text();
+}
 
-void FindDialog::SetText(const QString &text) { m_text->setText(text); }
+void FindDialog::SetText(const QString &text) {
+    m_text->setText(text);
+}

@@ -1,9 +1,9 @@
 #include "views/TQelListView.h"
 
+#include "cellar/CellarTable.h"
+#include "dialogs/Prompter.h"
 #include "views/CellarTableModel.h"
 #include "views/FindDialog.h"
-#include "dialogs/Prompter.h"
-#include "cellar/CellarTable.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -33,8 +33,7 @@ TQelListView::TQelListView(CellarTable &table, const CellarSorter &sorter, Promp
 }
 
 void TQelListView::HeaderClicked(int column) {
-    const bool ascending =
-        column != m_table.LastSortColumn() ? true : !m_table.LastSortAscending();
+    const bool ascending = column != m_table.LastSortColumn() ? true : !m_table.LastSortAscending();
     Sort(column, ascending);
 }
 
@@ -54,10 +53,10 @@ void TQelListView::ShowSortArrow() {
     const int column = m_table.LastSortColumn();
     header()->setSortIndicatorShown(column >= 0);
     // Qt's header draws its down arrow for Qt::AscendingOrder; this view shows the up arrow
-    // for an ascending sort, as it always has.
+    // for an ascending sort.
     if (column >= 0)
         header()->setSortIndicator(column, m_table.LastSortAscending() ? Qt::DescendingOrder
-                                                                        : Qt::AscendingOrder);
+                                                                       : Qt::AscendingOrder);
 }
 
 void TQelListView::Find() {
@@ -135,6 +134,22 @@ QList<int> TQelListView::SelectedRows() const {
 int TQelListView::FirstSelectedRow() const {
     const QList<int> rows = SelectedRows();
     return rows.isEmpty() ? -1 : rows.first();
+}
+
+int TQelListView::SelectedRowCountUpTo(int limit) const {
+    if (!selectionModel())
+        return 0;
+    QList<int> rows; // distinct rows seen, at most limit of them
+    for (const QItemSelectionRange &range : selectionModel()->selection()) {
+        for (int row = qMax(0, range.top());
+             row <= range.bottom() && row < m_table.RowCount() && rows.size() < limit; ++row) {
+            if (!rows.contains(row))
+                rows.append(row);
+        }
+        if (rows.size() >= limit)
+            break;
+    }
+    return int(rows.size());
 }
 
 void TQelListView::SelectRow(int row) {

@@ -38,6 +38,8 @@ public:
     // Selected rows in display order; the first selected row or -1.
     QList<int> SelectedRows() const;
     int FirstSelectedRow() const;
+    // The number of selected rows, counted no further than limit: cheap on any table.
+    int SelectedRowCountUpTo(int limit) const;
     void SelectRow(int row);
 
 signals:

@@ -1,4 +1,4 @@
-#include "main/RecentFilesMenu.h"
+#include "views/RecentFilesMenu.h"
 
 #include "settings/RecentFileList.h"
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class TQelRegistryEnhanced;
+
+// Where the program and its reference lists live; the two list folders end with a separator.
+struct ProgramFolders {
+    QString programFolder;      // the executable's folder, where the release notes are
+    QString commonDefFilesPath; // Countries.def
+    QString defFilesPath;       // Appellations.def and GrapeVarieties.def
+
+    QString DefaultAppellations() const {
+        return defFilesPath + QStringLiteral("Appellations.def");
+    }
+};
+
+// Reads the two list folders from the store, defaulting to the common application data folder.
+// When the running version differs from the stored one, the program's folder and the version
+// are recorded first.
+ProgramFolders LoadProgramFolders(TQelRegistryEnhanced &store, const QString &programFolder);

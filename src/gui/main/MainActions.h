@@ -1,0 +1,32 @@
+#pragma once
+
+class QAction;
+class QWidget;
+
+// The commands of the main window's menus and tool bar, each a named action created once and
+// found by its member, never by its text. The object names are the tool bar buttons' and menu
+// items' names.
+struct MainActions {
+    QAction *newDocument = nullptr;
+    QAction *open = nullptr;
+    QAction *save = nullptr;
+    QAction *saveAs = nullptr;
+    QAction *import = nullptr;
+    QAction *exportList = nullptr;
+    QAction *exit = nullptr;
+    QAction *find = nullptr;
+    QAction *add = nullptr; // the tool bar's Add, for the active page
+    QAction *addWine = nullptr;
+    QAction *addProducer = nullptr;
+    QAction *addAppellation = nullptr;
+    QAction *checkConsistency = nullptr;
+    QAction *sort = nullptr;
+    QAction *statistics = nullptr;
+    QAction *options = nullptr;
+    QAction *releaseNotes = nullptr;
+    QAction *checkForUpdates = nullptr;
+    QAction *about = nullptr;
+};
+
+// Creates every action with its name, text, icon and shortcut, owned by the window.
+MainActions CreateMainActions(QWidget &window);
