@@ -1,6 +1,7 @@
 #include "Prompter.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -25,6 +26,18 @@ void QtPrompter::ShowWarning(const QString &text) {
 void QtPrompter::ShowMessage(const QString &title, const QString &text) {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, m_parent);
     box.exec();
+}
+
+void QtPrompter::ShowInformation(const QString &text) {
+    QMessageBox::information(m_parent, Title(), text);
+}
+
+bool QtPrompter::ShowWarningWithCheckBox(const QString &text, const QString &checkBoxText) {
+    QMessageBox box(QMessageBox::Warning, Title(), text, QMessageBox::Ok, m_parent);
+    auto *checkBox = new QCheckBox(checkBoxText, &box);
+    box.setCheckBox(checkBox);
+    box.exec();
+    return checkBox->isChecked();
 }
 
 FileDialogAnswer QtPrompter::ChooseOpenFile(const FileDialogRequest &request) {

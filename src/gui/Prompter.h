@@ -37,6 +37,15 @@ public:
     virtual void ShowMessage(const QString &title, const QString &text) = 0;
     virtual FileDialogAnswer ChooseOpenFile(const FileDialogRequest &request) = 0;
     virtual FileDialogAnswer ChooseSaveFile(const FileDialogRequest &request) = 0;
+    // An information box with an OK button.
+    virtual void ShowInformation(const QString &text) { ShowMessage(QString(), text); }
+    // A warning box with an OK button and a check box below the text; true when the user
+    // ticked it. Lets a long run of warnings be cut short.
+    virtual bool ShowWarningWithCheckBox(const QString &text, const QString &checkBoxText) {
+        Q_UNUSED(checkBoxText);
+        ShowWarning(text);
+        return false;
+    }
 };
 
 // The real dialogs, parented to a window.
@@ -50,6 +59,8 @@ public:
     void ShowMessage(const QString &title, const QString &text) override;
     FileDialogAnswer ChooseOpenFile(const FileDialogRequest &request) override;
     FileDialogAnswer ChooseSaveFile(const FileDialogRequest &request) override;
+    void ShowInformation(const QString &text) override;
+    bool ShowWarningWithCheckBox(const QString &text, const QString &checkBoxText) override;
 
 private:
     FileDialogAnswer RunFileDialog(const FileDialogRequest &request, bool save);

@@ -13,6 +13,7 @@ public:
     QStringList asked;              // every text shown, prefixed by its kind ("yesno: ...")
     QQueue<bool> yesNoAnswers;      // answers of AskYesNo; No when the queue is empty
     QQueue<QString> fileAnswers;    // paths chosen in file dialogs; cancel when empty
+    QQueue<bool> checkBoxAnswers;   // ticks of warning check boxes; unticked when empty
     QList<FileDialogRequest> fileRequests;
 
     bool AskYesNo(const QString &text) override {
@@ -25,6 +26,14 @@ public:
     }
     void ShowMessage(const QString &title, const QString &text) override {
         asked.append(title + QStringLiteral(": ") + text);
+    }
+    void ShowInformation(const QString &text) override {
+        asked.append(QStringLiteral("information: ") + text);
+    }
+    bool ShowWarningWithCheckBox(const QString &text, const QString &checkBoxText) override {
+        asked.append(QStringLiteral("warning: ") + text + QStringLiteral(" [") + checkBoxText +
+                     QLatin1Char(']'));
+        return checkBoxAnswers.isEmpty() ? false : checkBoxAnswers.dequeue();
     }
     FileDialogAnswer ChooseOpenFile(const FileDialogRequest &request) override {
         return Answer(request, QStringLiteral("open: "));

@@ -1,0 +1,387 @@
+#include "Prompter.h"
+#include "ScriptedPrompter.h"
+#include "analysis/AnalysisCommands.h"
+#include "analysis/AnalysisWindowStatus.h"
+#include "analysis/StatisticsListModel.h"
+#include "analysis/StatisticsListView.h"
+#include "analysis/StatisticsWindow.h"
+#include "cellar/Cellar.h"
+#include "cellar/CellarSorter.h"
+#include "settings/Preferences.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Records what the commands ask of their window.
+struct RecordingStatus : AnalysisWindowStatus {
+    QString documentPath;
+    int modifiedCalls = 0;
+    QList<std::pair<qint64, qint64>> progress;
+    QStringList tops; // "country: ...", "vintage: ...", "color: ..."
+
+    QString CurrentDocumentPath() const override { return documentPath; }
+    void SetModified() override { ++modifiedCalls; }
+    void SetProgress(qint64 position, qint64 maximum) override {
+        progress.append({position, maximum});
+    }
+    void SetTopCountry(const QString &value) override { tops.append("country: " + value); }
+    void SetTopVintage(const QString &value) override { tops.append("vintage: " + value); }
+    void SetTopColor(const QString &value) override { tops.append("color: " + value); }
+};
+
+void AddWine(Cellar &cellar, const QString &producer, const QString &country,
+             const QString &quantity, const QString &appellation = "Margaux",
+             const QString &purchased = {}) {
+    QStringList cells(WineColumn::Count);
+    cells[WineColumn::Producer] = producer;
+    cells[WineColumn::Appellation] = appellation;
+    cells[WineColumn::Region] = "Bordeaux";
+    cells[WineColumn::Country] = country;
+    cells[WineColumn::Vintage] = "2015";
+    cells[WineColumn::Color] = "Red";
+    cells[WineColumn::Quantity] = quantity;
+    cells[WineColumn::ClosureType] = "Screwcap";
+    cells[WineColumn::Rating] = "3";
+    cells[WineColumn::DatePurchased] = purchased;
+    cellar.Wines().AppendRow(cells);
+}
+
+// The commands over a small cellar; the statistics window is shown without blocking and looked
+// at by the test's own function.
+struct Fixture {
+    Cellar cellar;
+    CellarSorter sorter;
+    Preferences preferences;
+    ScriptedPrompter prompter;
+    RecordingStatus status;
+    AnalysisCommands commands{cellar, sorter, preferences, prompter, status, nullptr};
+    int shown = 0;
+    std::function<void(StatisticsWindow &)> look = [](StatisticsWindow &) {};
+
+    Fixture() {
+        commands.SetShowModal([this](QDialog &dialog) {
+            ++shown;
+            dialog.show();
+            look(static_cast<StatisticsWindow &>(dialog));
+            dialog.close();
+            return int(QDialog::Accepted);
+        });
+        AddWine(cellar, "Clos \"A\"", "France", "6", "Margaux", "2019-04-02");
+        AddWine(cellar, "Clos \"A\"", "france", "0");
+        AddWine(cellar, "b Domaine", "France", "6");
+    }
+    StatisticsWindow &window() { return commands.Window(); }
+};
+
+template <typename T> T *Child(QWidget &parent, const char *name) {
+    T *child = parent.findChild<T *>(QLatin1String(name));
+    if (!child)
+        qWarning("no control %s", name);
+    return child;
+}
+
+QString LabelText(QWidget &window, const char *name) {
+    return Child<QLabel>(window, name)->text();
+}
+
+void ClickTab(QTabWidget *pages, int index) {
+    QTabBar *bar = pages->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
+void ClickHeader(QTreeView *view, int section) {
+    QHeaderView *header = view->header();
+    const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                    header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+}
+
+QStringList Column(const StatisticsListModel &model, int column) {
+    QStringList cells;
+    for (const QStringList &row : model.Rows())
+        cells.append(row.at(column));
+    return cells;
+}
+
+QByteArray ReadAll(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+} // namespace
+
+class TestStatisticsWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void statisticsWindowShowsTheResult();
+    void countLabelPerPage();
+    void headerClickSorts();
+    void exportList();
+    void exportOtherNames_data();
+    void exportOtherNames();
+    void unreadableDate();
+    void checkWarningsAndSkip();
+    void checkWithoutIssue();
+    void qtWarningCheckBox();
+    void modelTester();
+};
+
+void TestStatisticsWindow::statisticsWindowShowsTheResult() {
+    Fixture f;
+    CellFormatSettings comma = f.sorter.FormatSettings();
+    comma.decimalSeparator = QLatin1Char(',');
+    f.sorter.SetFormatSettings(comma);
+    QStringList seen;
+    f.look = [&seen](StatisticsWindow &window) {
+        seen << window.windowTitle() << LabelText(window, "TotalNumberOfWinesLabel")
+             << LabelText(window, "TotalNumberOfBottlesLabel")
+             << LabelText(window, "StartDateTimeLabel") << LabelText(window, "EndDateTimeLabel")
+             << LabelText(window, "StatisticsLabel");
+        auto *pages = Child<QTabWidget>(window, "StatisticsPageControl");
+        seen << QString::number(pages->currentIndex());
+        auto *close = Child<QPushButton>(window, "CloseButton");
+        QVERIFY(close->isDefault());
+        QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+    };
+    f.commands.StatisticsToolButtonClick();
+    QCOMPARE(f.shown, 1);
+    QCOMPARE(seen, QStringList({"Statistics", "3", "12", "2019-04-02", "2019-04-02",
+                                "2 producer(s)", "0"}));
+    const StatisticsListModel &producers =
+        *f.window().ListView(StatisticsList::Producers)->ListModel();
+    QCOMPARE(producers.Rows(), QList<QStringList>({{"Clos \"A\"", "2", "66.67", "6", "50.00"},
+                                                   {"b Domaine", "1", "33.33", "6", "50.00"}}));
+    QCOMPARE(f.status.tops, QStringList({"country: France", "vintage: 2015", "color: Red"}));
+    // The program writes and reads numbers with "." from now on.
+    QCOMPARE(f.sorter.FormatSettings().decimalSeparator, QLatin1Char('.'));
+    QVERIFY(f.prompter.asked.isEmpty());
+
+    // Escape closes the window too (Close is also the cancel button).
+    f.look = [](StatisticsWindow &window) {
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(!window.isVisible());
+    };
+    f.commands.StatisticsToolButtonClick();
+    QCOMPARE(f.shown, 2);
+}
+
+void TestStatisticsWindow::countLabelPerPage() {
+    Fixture f;
+    QStringList counts;
+    QStringList captions;
+    f.look = [&](StatisticsWindow &window) {
+        auto *pages = Child<QTabWidget>(window, "StatisticsPageControl");
+        for (int page = 0; page < pages->count(); ++page) {
+            ClickTab(pages, page);
+            captions.append(pages->tabText(page));
+            counts.append(LabelText(window, "StatisticsLabel"));
+        }
+        ClickTab(pages, 3);
+    };
+    f.commands.StatisticsToolButtonClick();
+    QCOMPARE(captions, QStringList({"Producers", "Appellations", "Regions", "Countries", "Vintages",
+                                    "Colors"}));
+    QCOMPARE(counts, QStringList({"2 producer(s)", "1 appellation(s)", "1 region(s)", "2 countries",
+                                  "1 vintage(s)", "1 color(s)"}));
+
+    // One country group: singular. The next run starts on the Producers page again.
+    f.cellar.Wines().SetCell(1, WineColumn::Country, "France");
+    QString producersCount;
+    QString countriesCount;
+    f.look = [&](StatisticsWindow &window) {
+        producersCount = LabelText(window, "StatisticsLabel");
+        ClickTab(Child<QTabWidget>(window, "StatisticsPageControl"), 3);
+        countriesCount = LabelText(window, "StatisticsLabel");
+    };
+    f.commands.StatisticsToolButtonClick();
+    QCOMPARE(producersCount, QStringLiteral("2 producer(s)"));
+    QCOMPARE(countriesCount, QStringLiteral("1 country"));
+}
+
+void TestStatisticsWindow::headerClickSorts() {
+    Fixture f;
+    AddWine(f.cellar, "Zeta", "Chile", "10");
+    AddWine(f.cellar, "alpha", "Chile", "9");
+    f.look = [](StatisticsWindow &window) {
+        StatisticsListView *view = window.ListView(StatisticsList::Producers);
+        const StatisticsListModel &model = *view->ListModel();
+        QCOMPARE(Column(model, 0), QStringList({"Zeta", "alpha", "Clos \"A\"", "b Domaine"}));
+        QCOMPARE(view->header()->sortIndicatorSection(), int(StatisticsColumn::Bottles));
+        ClickHeader(view, StatisticsColumn::Key);
+        QCOMPARE(Column(model, 0), QStringList({"alpha", "b Domaine", "Clos \"A\"", "Zeta"}));
+        ClickHeader(view, StatisticsColumn::Key);
+        QCOMPARE(Column(model, 0), QStringList({"Zeta", "Clos \"A\"", "b Domaine", "alpha"}));
+        ClickHeader(view, StatisticsColumn::Bottles); // another column: ascending, by value
+        QCOMPARE(Column(model, StatisticsColumn::Bottles), QStringList({"6", "6", "9", "10"}));
+    };
+    f.commands.StatisticsToolButtonClick();
+    QCOMPARE(f.shown, 1);
+}
+
+void TestStatisticsWindow::exportList() {
+    Fixture f;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    f.status.documentPath = dir.filePath("cellar.xml");
+    f.preferences.PromptBeforeOverwritingFiles = false;
+    const QString target = dir.filePath("producers.csv");
+    QFile old(target);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    f.prompter.fileAnswers.enqueue(target);
+    f.look = [](StatisticsWindow &window) {
+        // Sorted by another column first: the file is sorted as text all the same.
+        ClickHeader(window.ListView(StatisticsList::Producers), StatisticsColumn::Wines);
+        QAction *exportAction = Child<QAction>(window, "ProducersExportMenuItem");
+        QVERIFY(window.ListView(StatisticsList::Producers)->actions().contains(exportAction));
+        QCOMPARE(exportAction->text(), QStringLiteral("Export..."));
+        exportAction->trigger();
+    };
+    f.commands.StatisticsToolButtonClick();
+    QCOMPARE(f.prompter.TakeAsked(), QStringLiteral("save: Export"));
+    const FileDialogRequest &request = f.prompter.fileRequests.first();
+    QCOMPARE(request.filters, QStringList({"CSV files (*.csv)", "All files (*.*)"}));
+    QCOMPARE(request.defaultSuffix, QStringLiteral("csv"));
+    QCOMPARE(request.directory, dir.path());
+    QVERIFY(request.fileName.isEmpty());
+    QVERIFY(!request.promptOverwrite);
+    QCOMPARE(ReadAll(target),
+             QByteArray("\"Producer\",\"Wines\",\"% Wines\",\"Bottles\",\"% Bottles\"\r\n"
+                        "\"b Domaine\",\"1\",\"33.33\",\"6\",\"50.00\"\r\n"
+                        "\"Clos \"\"A\"\"\",\"2\",\"66.67\",\"6\",\"50.00\"\r\n"));
+    QCOMPARE(ReadAll(dir.filePath("producers.~csv")), QByteArray("old"));
+
+    // Each list exports its own rows.
+    const QString colors = dir.filePath("colors.csv");
+    f.prompter.fileAnswers.enqueue(colors);
+    f.look = [](StatisticsWindow &window) {
+        Child<QAction>(window, "ColorsExportMenuItem")->trigger();
+    };
+    f.commands.StatisticsToolButtonClick();
+    QCOMPARE(ReadAll(colors),
+             QByteArray("\"Color\",\"Wines\",\"% Wines\",\"Bottles\",\"% Bottles\"\r\n"
+                        "\"Red\",\"3\",\"100.00\",\"12\",\"100.00\"\r\n"));
+}
+
+void TestStatisticsWindow::exportOtherNames_data() {
+    QTest::addColumn<QString>("name"); // empty: the dialog is cancelled
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("cancel") << "" << false << "";
+    QTest::newRow("other extension") << "list.txt" << false << "";
+    QTest::newRow("upper-case extension") << "list.CSV" << false << "";
+    QTest::newRow("unwritable") << "missing/list.csv" << false << "missing";
+}
+
+void TestStatisticsWindow::exportOtherNames() {
+    QFETCH(QString, name);
+    QFETCH(bool, written);
+    QFETCH(QString, error);
+    Fixture f;
+    QTemporaryDir dir;
+    const QString path = name.isEmpty() ? QString() : dir.filePath(name);
+    if (!path.isEmpty())
+        f.prompter.fileAnswers.enqueue(path);
+    f.look = [](StatisticsWindow &window) {
+        Child<QAction>(window, "RegionsExportMenuItem")->trigger();
+    };
+    f.commands.StatisticsToolButtonClick();
+    QCOMPARE(QFile::exists(path), written);
+    const QString asked = f.prompter.TakeAsked();
+    QCOMPARE(asked.contains(QLatin1String("error: ")), !error.isEmpty());
+    QVERIFY2(asked.contains(error), qPrintable(asked));
+}
+
+void TestStatisticsWindow::unreadableDate() {
+    Fixture f;
+    AddWine(f.cellar, "Clos C", "Italy", "24", "Chianti", "2019-13-01");
+    f.commands.StatisticsToolButtonClick();
+    QCOMPARE(f.shown, 0);
+    QCOMPARE(f.prompter.TakeAsked(), QStringLiteral("error: '2019-13-01' is not a valid date.\r"
+                                                    "Producer: Clos C\rCuvee: "));
+    // The Top values were computed before the dates.
+    QCOMPARE(f.status.tops.first(), QStringLiteral("country: Italy"));
+}
+
+void TestStatisticsWindow::checkWarningsAndSkip() {
+    Fixture f;
+    f.cellar.Appellations().AppendRow({"Pauillac", "Bordeaux/Médoc", "France"});
+    AddWine(f.cellar, "Clos A", "France", "1", "Pauillac");
+    f.prompter.checkBoxAnswers << false << true;
+    f.commands.CheckConsistencyToolButtonClick();
+    const QString check = QStringLiteral(" [Do not show further warnings during this check]");
+    // Three wines name Margaux, one the unknown producer Clos A; after the second box the user
+    // asked for no more, and the summary counts all the same.
+    QCOMPARE(f.prompter.asked, QStringList({"warning: Unknown appellation : Margaux" + check,
+                                            "warning: Unknown appellation : Margaux" + check,
+                                            "information: 3 unknown appellations have been found.\r"
+                                            "1 region has been fixed."}));
+    QCOMPARE(f.status.modifiedCalls, 1);
+    QCOMPARE(f.status.progress.first(), std::make_pair(qint64(0), qint64(4)));
+    QCOMPARE(f.status.progress.last(), std::make_pair(qint64(4), qint64(4)));
+    QCOMPARE(f.cellar.Wines().Cell(3, WineColumn::Region), QStringLiteral("Bordeaux/Médoc"));
+}
+
+void TestStatisticsWindow::checkWithoutIssue() {
+    Fixture f;
+    f.cellar.Wines().Clear();
+    f.cellar.Appellations().AppendRow({"Margaux", "Bordeaux", "France"});
+    f.cellar.Producers().AppendRow({"Clos A", "Bordeaux", "France"});
+    AddWine(f.cellar, "Clos A", "France", "1");
+    f.cellar.Wines().SetCell(0, WineColumn::ClosureType, QString());
+    f.commands.CheckConsistencyToolButtonClick();
+    QCOMPARE(f.prompter.TakeAsked(),
+             QStringLiteral("information: Consistency has been succesfully checked. No issue "
+                            "has been found."));
+    QCOMPARE(f.cellar.Wines().Cell(0, WineColumn::ClosureType), QStringLiteral("Natural Cork"));
+    QCOMPARE(f.status.modifiedCalls, 0);
+}
+
+void TestStatisticsWindow::qtWarningCheckBox() {
+    QWidget parent;
+    QtPrompter prompter(&parent);
+    QString text;
+    QString checkText;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        text = box->text();
+        checkText = box->checkBox()->text();
+        QTest::mouseClick(box->checkBox(), Qt::LeftButton);
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    QVERIFY(prompter.ShowWarningWithCheckBox("Unknown producer : X", "Do not show"));
+    QCOMPARE(text, QStringLiteral("Unknown producer : X"));
+    QCOMPARE(checkText, QStringLiteral("Do not show"));
+}
+
+void TestStatisticsWindow::modelTester() {
+    StatisticsListModel model(StatisticsList::Vintages);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.SetRows({{"2015", "1", "50.00", "3", "75.00"}, {"2016", "1", "50.00", "1", "25.00"}},
+                  StatisticsColumn::Bottles, false);
+    QPersistentModelIndex second = model.index(1, 0);
+    model.Sort(StatisticsColumn::Key, false, {}, QCollator());
+    QCOMPARE(Column(model, 0), QStringList({"2016", "2015"}));
+    QCOMPARE(second.row(), 0);
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Vintage"));
+}
+
+QTEST_MAIN(TestStatisticsWindow)
+#include "test_statistics_window.moc"
