@@ -56,6 +56,7 @@ private slots:
     void bottlesText_data();
     void bottlesText();
     void sortsByBottlesAsNumbers();
+    void orderAgreesWithTheViewSort();
     void totalsUseThousandsSeparator();
     void decimalSeparatorIsAParameter();
     void topValuesFromMostBottles();
@@ -155,6 +156,30 @@ void TestStatistics::sortsByBottlesAsNumbers() {
     // By value, not as text; equal counts keep the order the wines came in; the empty cell last.
     QCOMPARE(Keys(result.List(StatisticsList::Producers)),
              QStringList({"hundred", "ten", "also ten", "nine", "none"}));
+}
+
+void TestStatistics::orderAgreesWithTheViewSort() {
+    // Bottles cells of every kind: sums, single cells kept as they were, texts, empty, dates.
+    const QStringList quantities = {"06",         "6",  "NV", "",  "1.5", "-3",  "six", "Six",
+                                    "2019-01-01", "12", "0",  "7", "abc", "1e3", " 5",  "10.0.0.1"};
+    Cellar cellar;
+    for (int wine = 0; wine < 64; ++wine)
+        AddWine(cellar, {.producer = QString::number(wine % 23),
+                         .quantity = quantities.at((wine * 7) % quantities.size()),
+                         .country = QString::number(wine % 5),
+                         .appellation = QString::number(wine),
+                         .vintage = QString::number(wine % 11)});
+    const StatisticsResult result = ComputeStatistics(cellar.Wines(), Options());
+    for (const StatisticsList list : kStatisticsLists) {
+        QList<QStringList> rows = result.List(list);
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        const QList<int> order = SortStatisticsRows(rows, StatisticsColumn::Bottles, false,
+                                                    CellFormatSettings(), collator);
+        // Already in the view's order: the stable sort moves nothing.
+        for (int i = 0; i < order.size(); ++i)
+            QCOMPARE(order.at(i), i);
+    }
 }
 
 void TestStatistics::totalsUseThousandsSeparator() {

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -117,6 +118,16 @@ void StatisticsWindow::SetStatistics(const StatisticsResult &result) {
     m_pages->setCurrentIndex(0);
     if (alreadyFirst)
         StatisticsPageControlChange();
+}
+
+void StatisticsWindow::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    // Centred on the screen, not on the main window.
+    if (const QScreen *display = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(display->availableGeometry().center());
+        move(frame.topLeft());
+    }
 }
 
 void StatisticsWindow::SetFormatSettings(const CellFormatSettings &settings) {

@@ -39,6 +39,9 @@ public:
 
     static QString CountText(StatisticsList list, qsizetype rows);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     Prompter &m_prompter;
     QLabel *m_totalWines;
