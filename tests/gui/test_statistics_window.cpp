@@ -166,6 +166,13 @@ void TestStatisticsWindow::statisticsWindowShowsTheResult() {
         *f.window().ListView(StatisticsList::Producers)->ListModel();
     QCOMPARE(producers.Rows(), QList<QStringList>({{"Clos \"A\"", "2", "66.67", "6", "50.00"},
                                                    {"b Domaine", "1", "33.33", "6", "50.00"}}));
+    // The key column and the four number columns at their widths.
+    QHeaderView *header = f.window().ListView(StatisticsList::Regions)->header();
+    QCOMPARE(header->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Region"));
+    QCOMPARE(header->model()->headerData(4, Qt::Horizontal).toString(),
+             QStringLiteral("% Bottles"));
+    QCOMPARE(QList<int>({header->sectionSize(0), header->sectionSize(1), header->sectionSize(4)}),
+             QList<int>({225, 75, 75}));
     QCOMPARE(f.status.tops, QStringList({"country: France", "vintage: 2015", "color: Red"}));
     // The program writes and reads numbers with "." from now on.
     QCOMPARE(f.sorter.FormatSettings().decimalSeparator, QLatin1Char('.'));
