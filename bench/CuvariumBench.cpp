@@ -1,5 +1,6 @@
-// cuvarium-bench: prints how fast cellar documents are read and written and how much memory a
-// read takes. Not a test: it judges nothing, it only reports figures.
+// cuvarium-bench: prints how fast cellar documents are read and written, how much memory a
+// read takes, and what the window's commands, the statistics and the consistency check cost
+// beside a read. Not a test: it judges nothing, it only reports figures.
 //
 //   cuvarium-bench [--input FILE]... [--generator gen-cellar.py] [--sizes 1000,10000,100000]
 //                  [--runs N]
@@ -8,6 +9,8 @@
 // the best of several runs; peak memory is measured in a child process of this program, so
 // that each measurement starts from a fresh heap.
 
+#include "analysis/ConsistencyCheck.h"
+#include "analysis/Statistics.h"
 #include "cellar/Cellar.h"
 #include "document/CellarDocument.h"
 #include "WindowBench.h"
@@ -48,6 +51,8 @@ struct Figures {
     double saveMs = 0;
     qint64 readPeakBytes = 0;
     qint64 parsePeakBytes = 0;
+    double statisticsMs = 0;
+    double checkMs = 0;
     WindowFigures window;
 };
 
@@ -170,6 +175,35 @@ double MeasureSave(const QString &file, const QString &target, int runs) {
     });
 }
 
+// The Statistics command's computation: the six lists, totals, shares, sorts and date range.
+double MeasureStatistics(const QString &file, int runs) {
+    Cellar cellar;
+    LoadOrFail(file, cellar);
+    volatile qsizetype sink = 0;
+    return BestOf(runs, {}, [&] {
+        const StatisticsResult result = ComputeStatistics(cellar.Wines());
+        sink = sink + result.List(StatisticsList::Producers).size();
+    });
+}
+
+// The consistency check on a freshly read cellar each time (it repairs what it walks), every
+// warning answered at once.
+double MeasureCheck(const QString &file, int runs) {
+    std::unique_ptr<Cellar> cellar;
+    volatile int sink = 0;
+    return BestOf(
+        runs,
+        [&] {
+            cellar = std::make_unique<Cellar>();
+            LoadOrFail(file, *cellar);
+        },
+        [&] {
+            const ConsistencyCheckResult result =
+                CheckConsistency(*cellar, [](const ConsistencyWarning &) { return true; });
+            sink = sink + result.regionsFixed;
+        });
+}
+
 // Runs one measurement in a child process of this program and returns how far its resident
 // memory grew at the peak.
 qint64 MeasurePeakInChild(const QString &what, const QString &file) {
@@ -231,6 +265,8 @@ Figures MeasureDocument(const QString &file, const QString &scratch, int runs) {
     figures.saveMs = MeasureSave(file, scratch + QStringLiteral("/saved.xml"), runs);
     figures.readPeakBytes = MeasurePeakInChild(QStringLiteral("read"), file);
     figures.parsePeakBytes = MeasurePeakInChild(QStringLiteral("parse"), file);
+    figures.statisticsMs = MeasureStatistics(file, runs);
+    figures.checkMs = MeasureCheck(file, runs);
     figures.window = MeasureWindow(file, runs);
     return figures;
 }
@@ -262,20 +298,27 @@ void PrintFigures(const Figures &f) {
                 w.addMs);
     std::printf("  window open / read    %9.2f\n", w.openMs / f.readMs);
     std::printf("  SortWines / read      %9.2f\n", w.sortWinesMs / f.readMs);
-    std::printf("  Add / read            %9.2f\n\n", w.addMs / f.readMs);
+    std::printf("  Add / read            %9.2f\n", w.addMs / f.readMs);
+    std::printf("  statistics            %9.2f ms  (six lists, shares, sorts, date range)\n",
+                f.statisticsMs);
+    std::printf("  consistency check     %9.2f ms  (repairs of wines and producers)\n", f.checkMs);
+    std::printf("  statistics / read     %9.2f\n", f.statisticsMs / f.readMs);
+    std::printf("  check / read          %9.2f\n\n", f.checkMs / f.readMs);
 }
 
 void PrintTable(const QList<Figures> &all) {
-    std::printf("%8s %9s %9s %9s %9s %9s %10s %10s %9s %10s %10s %9s\n", "wines", "file MB",
-                "read ms", "parse ms", "write ms", "save ms", "read/parse", "write/read",
-                "peak B/B", "open/read", "sort/read", "add/read");
+    std::printf("%8s %9s %9s %9s %9s %9s %10s %10s %9s %10s %10s %9s %10s %10s\n", "wines",
+                "file MB", "read ms", "parse ms", "write ms", "save ms", "read/parse", "write/read",
+                "peak B/B", "open/read", "sort/read", "add/read", "stats/read", "check/read");
     for (const Figures &f : all) {
-        std::printf("%8d %9.2f %9.2f %9.2f %9.2f %9.2f %10.2f %10.2f %9.2f %10.2f %10.2f %9.3f\n",
-                    f.wines, double(f.fileBytes) / 1048576.0, f.readMs, f.parseMs, f.writeMs,
-                    f.saveMs, f.readMs / f.parseMs, f.writeMs / f.readMs,
-                    double(f.readPeakBytes) / double(std::max<qint64>(f.fileBytes, 1)),
-                    f.window.openMs / f.readMs, f.window.sortWinesMs / f.readMs,
-                    f.window.addMs / f.readMs);
+        std::printf(
+            "%8d %9.2f %9.2f %9.2f %9.2f %9.2f %10.2f %10.2f %9.2f %10.2f %10.2f %9.3f %10.3f "
+            "%10.3f\n",
+            f.wines, double(f.fileBytes) / 1048576.0, f.readMs, f.parseMs, f.writeMs, f.saveMs,
+            f.readMs / f.parseMs, f.writeMs / f.readMs,
+            double(f.readPeakBytes) / double(std::max<qint64>(f.fileBytes, 1)),
+            f.window.openMs / f.readMs, f.window.sortWinesMs / f.readMs, f.window.addMs / f.readMs,
+            f.statisticsMs / f.readMs, f.checkMs / f.readMs);
     }
 }
 

@@ -24,6 +24,7 @@ public:
     void ShowError(const QString &text) override { qWarning("%s", qPrintable(text)); }
     void ShowWarning(const QString &) override {}
     void ShowInformation(const QString &) override {}
+    bool ShowWarningWithCheckBox(const QString &, const QString &) override { return false; }
     int RunModal(QDialog &) override { return 0; }
     void ShowMessage(const QString &, const QString &) override {}
     FileDialogAnswer ChooseOpenFile(const FileDialogRequest &) override { return {openPath, 0}; }

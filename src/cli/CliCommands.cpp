@@ -1,5 +1,7 @@
 #include "CliCommands.h"
 
+#include "analysis/ConsistencyCheck.h"
+#include "analysis/Statistics.h"
 #include "cellar/Cellar.h"
 #include "document/CellarDocument.h"
 
@@ -123,6 +125,86 @@ int RunConvert(const QStringList &arguments, CliStreams &streams) {
     return kExitOk;
 }
 
+int RunStats(const QStringList &arguments, CliStreams &streams) {
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("DOC"), QStringLiteral("The cellar document."));
+    const QCommandLineOption listOption(
+        QStringLiteral("list"),
+        QStringLiteral("The list to print, by bottles descending: producers, appellations, "
+                       "regions, countries, vintages or colors. Each row is the group, wines, "
+                       "% wines, bottles and % bottles."),
+        QStringLiteral("name"));
+    parser.addOption(listOption);
+    if (const int status = ParseArguments(parser, QStringLiteral("stats"), arguments, 1, streams);
+        status >= 0)
+        return status;
+    static const QStringList names = {QStringLiteral("producers"), QStringLiteral("appellations"),
+                                      QStringLiteral("regions"),   QStringLiteral("countries"),
+                                      QStringLiteral("vintages"),  QStringLiteral("colors")};
+    const qsizetype list = parser.isSet(listOption) ? names.indexOf(parser.value(listOption)) : -1;
+    if (parser.isSet(listOption) && list < 0) {
+        streams.err << "Unknown list \"" << parser.value(listOption) << "\": use "
+                    << names.join(QStringLiteral(", ")) << ".\n";
+        return kExitUsage;
+    }
+    Cellar cellar;
+    if (!ReadDocument(parser.positionalArguments().at(0), cellar, streams))
+        return kExitFailure;
+    const StatisticsResult result = ComputeStatistics(cellar.Wines());
+    // A list does not depend on the dates, so an unreadable date only stops the totals.
+    if (list >= 0) {
+        for (const QStringList &row : result.List(StatisticsList(list))) {
+            QStringList cells;
+            for (const QString &cell : row)
+                cells.append(EscapeCell(cell));
+            streams.out << cells.join(QLatin1Char('\t')) << '\n';
+        }
+        return kExitOk;
+    }
+    if (!result.ok) {
+        streams.err << QString(result.message).replace(QLatin1Char('\r'), QLatin1Char('\n'))
+                    << "\n";
+        return kExitFailure;
+    }
+    streams.out << "wines\t" << result.wineCount << "\n"
+                << "bottles\t" << result.bottleCount << "\n"
+                << "start\t" << result.startText << "\n"
+                << "end\t" << result.endText << "\n";
+    return kExitOk;
+}
+
+int RunCheck(const QStringList &arguments, CliStreams &streams) {
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("DOC"), QStringLiteral("The cellar document."));
+    const QCommandLineOption outputOption(
+        QStringLiteral("output"),
+        QStringLiteral("Writes the repaired cellar to this document; an existing file is kept as "
+                       "its backup copy. Without it no file changes."),
+        QStringLiteral("file"));
+    parser.addOption(outputOption);
+    if (const int status = ParseArguments(parser, QStringLiteral("check"), arguments, 1, streams);
+        status >= 0)
+        return status;
+    Cellar cellar;
+    if (!ReadDocument(parser.positionalArguments().at(0), cellar, streams))
+        return kExitFailure;
+    const ConsistencyCheckResult result =
+        CheckConsistency(cellar, [&streams](const ConsistencyWarning &warning) {
+            streams.out << EscapeCell(warning.text) << '\n';
+            return true;
+        });
+    for (const QString &line : result.SummaryLines())
+        streams.out << line << '\n';
+    if (parser.isSet(outputOption)) {
+        const DocumentResult saved = SaveXMLFile(parser.value(outputOption), cellar);
+        if (!saved.ok) {
+            streams.err << saved.message << "\n";
+            return kExitFailure;
+        }
+    }
+    return kExitOk;
+}
+
 } // namespace
 
 const QList<CliCommand> &CliCommandList() {
@@ -134,6 +216,12 @@ const QList<CliCommand> &CliCommandList() {
         {QStringLiteral("convert"),
          QStringLiteral("Reads a document and writes it back in the program's layout."),
          RunConvert},
+        {QStringLiteral("stats"),
+         QStringLiteral("Totals and date range of the wines, or one statistics list."), RunStats},
+        {QStringLiteral("check"),
+         QStringLiteral("Checks the wines against producers and appellations; can write the "
+                        "repaired cellar."),
+         RunCheck},
     };
     return commands;
 }

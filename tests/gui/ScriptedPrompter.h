@@ -13,9 +13,10 @@
 // any command headless and assert the exact texts the user would have seen.
 class ScriptedPrompter : public Prompter {
 public:
-    QStringList asked;           // every text shown, prefixed by its kind ("yesno: ...")
-    QQueue<bool> yesNoAnswers;   // answers of AskYesNo; No when the queue is empty
-    QQueue<QString> fileAnswers; // paths chosen in file dialogs; cancel when empty
+    QStringList asked;            // every text shown, prefixed by its kind ("yesno: ...")
+    QQueue<bool> yesNoAnswers;    // answers of AskYesNo; No when the queue is empty
+    QQueue<QString> fileAnswers;  // paths chosen in file dialogs; cancel when empty
+    QQueue<bool> checkBoxAnswers; // ticks of warning check boxes; unticked when empty
     QList<FileDialogRequest> fileRequests;
     // Fills and answers the program's own modal dialogs (editors, pickers); Cancel when empty.
     std::function<int(QDialog &)> modalRunner;
@@ -33,6 +34,11 @@ public:
     }
     void ShowMessage(const QString &title, const QString &text) override {
         asked.append(title + QStringLiteral(": ") + text);
+    }
+    bool ShowWarningWithCheckBox(const QString &text, const QString &checkBoxText) override {
+        asked.append(QStringLiteral("warning: ") + text + QStringLiteral(" [") + checkBoxText +
+                     QLatin1Char(']'));
+        return checkBoxAnswers.isEmpty() ? false : checkBoxAnswers.dequeue();
     }
     FileDialogAnswer ChooseOpenFile(const FileDialogRequest &request) override {
         return Answer(request, QStringLiteral("open: "));

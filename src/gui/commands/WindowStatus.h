@@ -36,12 +36,12 @@ public:
     virtual void ShowRow(CellarTableKind kind, int row) = 0;
     // The window that the commands' own dialogs belong to.
     virtual QWidget *DialogParent() = 0;
+    // Steps the progress bar; a total of 0 shows work of unknown length.
+    virtual void ShowProgress(qint64 done, qint64 total) = 0;
 
 protected:
     friend class BusyGuard;
     virtual void BeginBusy(BusyKind kind, const QString &statusText) = 0;
-    // Steps the progress bar; a total of 0 shows work of unknown length.
-    virtual void ShowProgress(qint64 done, qint64 total) = 0;
     // Lets the window repaint, and during an import or export answer clicks; false when the user
     // asked to stop.
     virtual bool LetWindowAnswer() = 0;

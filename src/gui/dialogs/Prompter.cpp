@@ -1,6 +1,7 @@
 #include "dialogs/Prompter.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -33,6 +34,14 @@ void QtPrompter::ShowInformation(const QString &text) {
 void QtPrompter::ShowMessage(const QString &title, const QString &text) {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, m_parent);
     box.exec();
+}
+
+bool QtPrompter::ShowWarningWithCheckBox(const QString &text, const QString &checkBoxText) {
+    QMessageBox box(QMessageBox::Warning, Title(), text, QMessageBox::Ok, m_parent);
+    auto *checkBox = new QCheckBox(checkBoxText, &box);
+    box.setCheckBox(checkBox);
+    box.exec();
+    return checkBox->isChecked();
 }
 
 FileDialogAnswer QtPrompter::ChooseOpenFile(const FileDialogRequest &request) {

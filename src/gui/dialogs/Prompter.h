@@ -39,6 +39,9 @@ public:
     virtual void ShowMessage(const QString &title, const QString &text) = 0;
     virtual FileDialogAnswer ChooseOpenFile(const FileDialogRequest &request) = 0;
     virtual FileDialogAnswer ChooseSaveFile(const FileDialogRequest &request) = 0;
+    // A warning box with an OK button and a check box below the text; true when the user
+    // ticked it. Lets a long run of warnings be cut short.
+    virtual bool ShowWarningWithCheckBox(const QString &text, const QString &checkBoxText) = 0;
     // Shows one of the program's own dialogs (an editor, a picker) modally and returns its
     // result, QDialog::Accepted or Rejected.
     virtual int RunModal(QDialog &dialog) = 0;
@@ -56,6 +59,7 @@ public:
     void ShowMessage(const QString &title, const QString &text) override;
     FileDialogAnswer ChooseOpenFile(const FileDialogRequest &request) override;
     FileDialogAnswer ChooseSaveFile(const FileDialogRequest &request) override;
+    bool ShowWarningWithCheckBox(const QString &text, const QString &checkBoxText) override;
     int RunModal(QDialog &dialog) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "main/MainWindow.h"
 
+#include "analysis/AnalysisCommands.h"
 #include "commands/AppellationCommands.h"
 #include "commands/DocumentCommands.h"
 #include "commands/InterchangeCommands.h"
@@ -138,6 +139,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent) : QMainWin
 
 MainWindow::~MainWindow() {
     FormDestroy();
+    m_analysis.reset(); // its window is a child of this one
 }
 
 TQelListView *MainWindow::CreateListView(CellarTableKind kind, const QString &name) {
@@ -175,6 +177,7 @@ void MainWindow::CreateCommands() {
     m_interchange = std::make_unique<InterchangeCommands>(context, *m_importHistory);
     m_documents =
         std::make_unique<DocumentCommands>(context, *m_openHistory, *m_interchange, m_folders);
+    m_analysis = std::make_unique<AnalysisCommands>(context, m_sorter, m_remembered);
     m_wineCommands = new WineCommands(context, *ListView(CellarTableKind::Wines), m_remembered);
     m_producerCommands =
         new ProducerCommands(context, *ListView(CellarTableKind::Producers), m_remembered);
@@ -201,6 +204,10 @@ void MainWindow::ConnectActions() {
     connect(a.exit, &QAction::triggered, this, &QWidget::close);
     connect(a.find, &QAction::triggered, this, &MainWindow::FindToolButtonClick);
     connect(a.sort, &QAction::triggered, this, &MainWindow::SortToolButtonClick);
+    connect(a.statistics, &QAction::triggered, this,
+            [this] { m_analysis->StatisticsToolButtonClick(); });
+    connect(a.checkConsistency, &QAction::triggered, this,
+            [this] { m_analysis->CheckConsistencyToolButtonClick(); });
     connect(a.releaseNotes, &QAction::triggered, this, &MainWindow::ReleaseNotes1Click);
     connect(a.add, &QAction::triggered, this, &MainWindow::AddToolButtonClick);
     connect(a.addWine, &QAction::triggered, m_wineCommands, &WineCommands::AddWine);

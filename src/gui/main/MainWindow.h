@@ -14,6 +14,7 @@
 #include <array>
 #include <memory>
 
+class AnalysisCommands;
 class AppellationCommands;
 class DocumentCommands;
 class InterchangeCommands;
@@ -58,6 +59,8 @@ public:
     Preferences &Options() { return m_preferences; }
     const MainActions &Actions() const { return m_actions; }
     const RememberedValues &Remembered() const { return m_remembered; }
+    // The program's date and number formats (the decimal separator of percentages).
+    const CellFormatSettings &FormatSettings() const { return m_sorter.FormatSettings(); }
     TQelListView *ListView(CellarTableKind kind) const { return m_views[size_t(kind)]; }
     TQelListView *GetActiveQelListView() const;
     RecentFilesMenu &RecentDocuments() const { return *m_openHistory; }
@@ -74,13 +77,13 @@ public:
     CellarTableKind ActivePage() const override;
     void ShowRow(CellarTableKind kind, int row) override;
     QWidget *DialogParent() override { return this; }
+    void ShowProgress(qint64 done, qint64 total) override;
 
     // Applies the preferences that other parts of the window follow (the recent lists' length).
     void ActivateOptions();
 
 protected:
     void BeginBusy(BusyKind kind, const QString &statusText) override;
-    void ShowProgress(qint64 done, qint64 total) override;
     bool LetWindowAnswer() override;
     void EndBusy(BusyKind kind) override;
 
@@ -140,6 +143,7 @@ private:
 
     std::unique_ptr<InterchangeCommands> m_interchange;
     std::unique_ptr<DocumentCommands> m_documents;
+    std::unique_ptr<AnalysisCommands> m_analysis;
     WineCommands *m_wineCommands = nullptr;
     ProducerCommands *m_producerCommands = nullptr;
     AppellationCommands *m_appellationCommands = nullptr;
