@@ -270,10 +270,7 @@ bool WriteFile(const QString &path, const QByteArray &bytes) {
 }
 
 QString FixturePath(const QString &name) {
-    const QString root = qEnvironmentVariable("CUVARIUM_FIXTURES");
-    if (!root.isEmpty())
-        return root + QStringLiteral("/lnk/") + name;
-    return QFINDTESTDATA(QStringLiteral("../fixtures/lnk/") + name);
+    return QFINDTESTDATA(QStringLiteral("fixtures/lnk/") + name);
 }
 
 } // namespace
@@ -517,11 +514,8 @@ void TestShellLink::targets() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, target);
 
-    const QString path = m_dir.filePath(QStringLiteral("target.lnk"));
-    QVERIFY(WriteFile(path, bytes));
     TQelShellLink link;
-    link.SetFileName(path);
-    const ShellLinkReadResult result = link.Read();
+    const ShellLinkReadResult result = link.ReadBytes(bytes);
     QVERIFY2(result.ok, qPrintable(result.message));
     QCOMPARE(link.Target(), target);
 }
@@ -574,11 +568,8 @@ void TestShellLink::properties() {
     QFETCH(int, windowState);
     QFETCH(int, hotKey);
 
-    const QString path = m_dir.filePath(QStringLiteral("properties.lnk"));
-    QVERIFY(WriteFile(path, bytes));
     TQelShellLink link;
-    link.SetFileName(path);
-    const ShellLinkReadResult result = link.Read();
+    const ShellLinkReadResult result = link.ReadBytes(bytes);
     QVERIFY2(result.ok, qPrintable(result.message));
     QCOMPARE(link.Target(), QStringLiteral("C:\\Caves\\Château\\cellar.xml"));
     QCOMPARE((QStringList{link.Description(), link.RelativePath(), link.WorkingDir(),
@@ -669,11 +660,8 @@ void TestShellLink::damaged_data() {
 void TestShellLink::damaged() {
     QFETCH(QByteArray, bytes);
 
-    const QString path = m_dir.filePath(QStringLiteral("damaged.lnk"));
-    QVERIFY(WriteFile(path, bytes));
     TQelShellLink link;
-    link.SetFileName(path);
-    const ShellLinkReadResult result = link.Read();
+    const ShellLinkReadResult result = link.ReadBytes(bytes);
     QVERIFY(!result.ok);
     QCOMPARE(result.message, kReadError);
     QCOMPARE(link.Target(), QString());

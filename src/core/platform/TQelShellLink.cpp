@@ -54,7 +54,13 @@ ShellLinkReadResult TQelShellLink::Read() {
     const QByteArray bytes = file.read(kMaxShellLinkFileSize);
     if (file.error() != QFileDevice::NoError)
         return Failure(QT_TRANSLATE_NOOP("TQelShellLink", "Read error."));
-    const std::optional<ShellLinkData> data = ParseShellLink(bytes);
+    return ReadBytes(bytes);
+}
+
+ShellLinkReadResult TQelShellLink::ReadBytes(QByteArrayView bytes) {
+    Clear();
+    const std::optional<ShellLinkData> data =
+        ParseShellLink(bytes.first(qMin(bytes.size(), kMaxShellLinkFileSize)));
     if (!data)
         return Failure(QT_TRANSLATE_NOOP("TQelShellLink", "Read error."));
 

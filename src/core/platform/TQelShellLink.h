@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
@@ -27,6 +28,9 @@ public:
 
     // Reads FileName and fills the properties below; a failure clears them.
     ShellLinkReadResult Read();
+    // Reads a shortcut's bytes (at most the first kMaxShellLinkFileSize count) as Read reads the
+    // file.
+    ShellLinkReadResult ReadBytes(QByteArrayView bytes);
 
     QString Target() const { return m_target; }
     QString Description() const { return m_description; }
