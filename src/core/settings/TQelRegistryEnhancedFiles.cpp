@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-// Saving and loading a key as text, exporting it as a registry file, and the obfuscated strings.
+// Saving and loading a key as text, and exporting it as a registry file.
 
 namespace {
 
@@ -75,24 +75,6 @@ void AppendRegKey(RegistryBackend &backend, TRootKey root, const QStringList &pi
     }
     for (const QString &subKey : backend.SubKeyNames(root, keyPath))
         AppendRegKey(backend, root, QStringList(pieces) << subKey, utf8, out, needsUtf8);
-}
-
-// The obfuscation key stream: a linear congruential generator seeded from both parameters.
-quint32 ObfuscationSeed(const QString &baseKey, qint32 decryptKey) {
-    quint32 hash = 2166136261u;
-    for (QChar c : baseKey) {
-        hash ^= c.unicode();
-        hash *= 16777619u;
-    }
-    return hash ^ quint32(decryptKey);
-}
-
-quint16 NextObfuscationKey(quint32 &state, const QString &baseKey, qsizetype index) {
-    state = state * 1103515245u + 12345u;
-    quint16 key = quint16(state >> 16);
-    if (!baseKey.isEmpty())
-        key ^= baseKey.at(index % baseKey.size()).unicode();
-    return key;
 }
 
 } // namespace
@@ -171,51 +153,4 @@ void TQelRegistryEnhanced::ExportKeyToRegFile(const QString &ASubKey, const QStr
     }
     if (!SettingsTextFile::WriteFile(AFileName, bytes))
         RaiseIfAsked(ErrorKind::CantOpenFile);
-}
-
-// ---- Obfuscated strings --------------------------------------------------------------------
-
-void TQelRegistryEnhanced::SetEncryptionParameters(const QString &ABaseKey, qint32 ADecryptKey) {
-    m_encryptionBaseKey = ABaseKey;
-    m_decryptKey = ADecryptKey;
-}
-
-QString TQelRegistryEnhanced::ObfuscateString(const QString &text) const {
-    // Each character is mixed with the key stream and the character before it, and written as
-    // four hex digits, so that the result is plain text whatever the input.
-    quint32 state = ObfuscationSeed(m_encryptionBaseKey, m_decryptKey);
-    quint16 previous = 0;
-    QString out;
-    out.reserve(text.size() * 4);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const quint16 plain = text.at(i).unicode();
-        const quint16 mixed = plain ^ NextObfuscationKey(state, m_encryptionBaseKey, i) ^ previous;
-        out += QStringLiteral("%1").arg(mixed, 4, 16, QLatin1Char('0'));
-        previous = plain;
-    }
-    return out.toUpper();
-}
-
-std::optional<QString> TQelRegistryEnhanced::RevealString(const QString &text) const {
-    if (text.size() % 4 != 0)
-        return std::nullopt;
-    quint32 state = ObfuscationSeed(m_encryptionBaseKey, m_decryptKey);
-    quint16 previous = 0;
-    QString out;
-    out.reserve(text.size() / 4);
-    for (qsizetype i = 0; i < text.size() / 4; ++i) {
-        const QStringView group = QStringView(text).mid(i * 4, 4);
-        bool ok = std::all_of(group.begin(), group.end(), [](QChar c) {
-            return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
-                   (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
-                   (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
-        });
-        const quint16 mixed = ok ? quint16(group.toUInt(&ok, 16)) : 0;
-        if (!ok)
-            return std::nullopt;
-        const quint16 plain = mixed ^ NextObfuscationKey(state, m_encryptionBaseKey, i) ^ previous;
-        out += QChar(char16_t(plain));
-        previous = plain;
-    }
-    return out;
 }
