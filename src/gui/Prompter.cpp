@@ -7,7 +7,9 @@
 
 namespace {
 
-QString Title() { return QApplication::applicationDisplayName(); }
+QString Title() {
+    return QApplication::applicationDisplayName();
+}
 
 } // namespace
 
@@ -16,7 +18,9 @@ bool QtPrompter::AskYesNo(const QString &text) {
                                  QMessageBox::Yes) == QMessageBox::Yes;
 }
 
-void QtPrompter::ShowError(const QString &text) { QMessageBox::critical(m_parent, Title(), text); }
+void QtPrompter::ShowError(const QString &text) {
+    QMessageBox::critical(m_parent, Title(), text);
+}
 
 void QtPrompter::ShowWarning(const QString &text) {
     QMessageBox::warning(m_parent, Title(), text);
@@ -25,6 +29,10 @@ void QtPrompter::ShowWarning(const QString &text) {
 void QtPrompter::ShowMessage(const QString &title, const QString &text) {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, m_parent);
     box.exec();
+}
+
+void QtPrompter::ShowInformation(const QString &text) {
+    QMessageBox::information(m_parent, Title(), text);
 }
 
 FileDialogAnswer QtPrompter::ChooseOpenFile(const FileDialogRequest &request) {

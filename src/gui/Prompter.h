@@ -35,6 +35,8 @@ public:
     virtual void ShowWarning(const QString &text) = 0;
     // A box with an OK button and no icon.
     virtual void ShowMessage(const QString &title, const QString &text) = 0;
+    // An information box with an OK button.
+    virtual void ShowInformation(const QString &text) { ShowMessage(QString(), text); }
     virtual FileDialogAnswer ChooseOpenFile(const FileDialogRequest &request) = 0;
     virtual FileDialogAnswer ChooseSaveFile(const FileDialogRequest &request) = 0;
 };
@@ -48,6 +50,7 @@ public:
     void ShowError(const QString &text) override;
     void ShowWarning(const QString &text) override;
     void ShowMessage(const QString &title, const QString &text) override;
+    void ShowInformation(const QString &text) override;
     FileDialogAnswer ChooseOpenFile(const FileDialogRequest &request) override;
     FileDialogAnswer ChooseSaveFile(const FileDialogRequest &request) override;
 
