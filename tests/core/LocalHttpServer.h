@@ -60,7 +60,7 @@ inline QString UpdateFixture(const QString &name) {
 inline QSslCertificate LoadCertificate(const QString &name) {
     QFile file(UpdateFixture(name));
     if (!file.open(QIODevice::ReadOnly))
-        return {};
+        return QSslCertificate();
     return QSslCertificate(&file, QSsl::Pem);
 }
 
