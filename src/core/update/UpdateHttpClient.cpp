@@ -126,6 +126,8 @@ HttpResult UpdateHttpClient::Run(Method method, const QUrl &url, QIODevice *targ
         return length.isValid() ? length.toLongLong() : -1;
     };
     auto store = [&] {
+        if (!running->isOpen())
+            return;
         const QByteArray data = running->readAll();
         // Only the body of a success is the file; an error page is read and dropped.
         const int code = status();
