@@ -71,8 +71,10 @@ struct CommandFixture {
     // What the user saw in "New Version Available" before clicking.
     QString memo;
     bool downloadEnabled = false;
-    // What to do when the download dialog shows progress.
+    // What to do while the download dialog shows a transfer, once its bar has reached
+    // progressShown bytes.
     std::function<void(TQelAppUpdateDownloadBox &)> whileDownloading;
+    int progressShown = 1;
 
     CommandFixture() {
         settings.SetKey(QStringLiteral("Software\\Korvane\\Cuvarium"));
@@ -108,7 +110,7 @@ struct CommandFixture {
             for (QWidget *widget : QApplication::topLevelWidgets()) {
                 auto *box = qobject_cast<TQelAppUpdateDownloadBox *>(widget);
                 auto *bar = box ? box->findChild<QProgressBar *>("ProgressBar1") : nullptr;
-                if (box && box->isVisible() && bar->value() > 0 && whileDownloading) {
+                if (box && box->isVisible() && bar->value() >= progressShown && whileDownloading) {
                     watch.stop();
                     whileDownloading(*box);
                 }
@@ -280,6 +282,7 @@ void TestUpdateDialogs::cancelWithItsQuestion() {
     fixture.List("1.00.17", "DownloadFileURL=" + fixture.server.Url("/korvane/Setup.exe") +
                                 "\r\nSHA256Hash=" + Sha256(Installer()) + "\r\n");
     QString transfer;
+    fixture.progressShown = 20000; // all that the server sends
     fixture.whileDownloading = [&](TQelAppUpdateDownloadBox &box) {
         transfer = Text(box, "TransferLabel");
         fixture.prompter.yesNoAnswers.enqueue(true);
