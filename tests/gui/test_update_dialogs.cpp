@@ -142,7 +142,7 @@ private slots:
     void downloadAndInstall();
     void cancelWithItsQuestion();
     void throughProxyAndHttpError();
-    void urlWithoutFileName();
+    void nothingToDownload();
     void proxyFromPreferences();
 };
 
@@ -212,6 +212,10 @@ void TestUpdateDialogs::notifyBox() {
     QCOMPARE(log.events, QStringList());
     QCOMPARE(prompter.TakeAsked(),
              QStringLiteral("error: \"/usr/bin/xterm\" is an invalid source."));
+    // Escape is the OK button.
+    QTest::keyClick(&box, Qt::Key_Escape);
+    QVERIFY(!box.isVisible());
+    QCOMPARE(box.result(), int(QDialog::Accepted));
 }
 
 // The running version is the build's, 1.00.16: the same or an older listed version is no update.
@@ -343,13 +347,22 @@ void TestUpdateDialogs::throughProxyAndHttpError() {
     QVERIFY(!QFile::exists(downloads.filePath("Gone.exe")));
 }
 
-void TestUpdateDialogs::urlWithoutFileName() {
+void TestUpdateDialogs::nothingToDownload() {
     CommandFixture fixture;
     QVERIFY(fixture.Ready());
     fixture.List("1.00.17", "DownloadFileURL=" + fixture.server.Url("/korvane/") + "\r\n");
     fixture.commands.CheckforUpdates1Click();
     QCOMPARE(fixture.prompter.TakeAsked(), "error: \"" + fixture.server.Url("/korvane/") +
                                                "\" does not name a file that can be downloaded.");
+    QCOMPARE(QDir(fixture.downloads.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList());
+
+    // A size query that fails starts nothing, says nothing, and leaves no empty file behind.
+    fixture.List("1.00.17",
+                 "DownloadFileURL=" + fixture.server.Url("/korvane/Missing.exe") + "\r\n");
+    fixture.commands.CheckforUpdates1Click();
+    QCOMPARE(fixture.prompter.TakeAsked(), QString());
+    QCOMPARE(fixture.log.events, QStringList());
     QCOMPARE(QDir(fixture.downloads.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList());
 }

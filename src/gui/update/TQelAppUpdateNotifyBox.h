@@ -40,6 +40,10 @@ public:
         m_downloadObserver = std::move(observer);
     }
 
+protected:
+    // OK is also the cancel button: Escape and the close button end with the OK result.
+    void reject() override { accept(); }
+
 private:
     QString ExpectedChecksum() const;
 
