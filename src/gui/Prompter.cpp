@@ -7,9 +7,7 @@
 
 namespace {
 
-QString Title() {
-    return QApplication::applicationDisplayName();
-}
+QString Title() { return QApplication::applicationDisplayName(); }
 
 } // namespace
 
@@ -18,9 +16,7 @@ bool QtPrompter::AskYesNo(const QString &text) {
                                  QMessageBox::Yes) == QMessageBox::Yes;
 }
 
-void QtPrompter::ShowError(const QString &text) {
-    QMessageBox::critical(m_parent, Title(), text);
-}
+void QtPrompter::ShowError(const QString &text) { QMessageBox::critical(m_parent, Title(), text); }
 
 void QtPrompter::ShowWarning(const QString &text) {
     QMessageBox::warning(m_parent, Title(), text);

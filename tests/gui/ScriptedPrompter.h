@@ -10,9 +10,9 @@
 // any command headless and assert the exact texts the user would have seen.
 class ScriptedPrompter : public Prompter {
 public:
-    QStringList asked;           // every text shown, prefixed by its kind ("yesno: ...")
-    QQueue<bool> yesNoAnswers;   // answers of AskYesNo; No when the queue is empty
-    QQueue<QString> fileAnswers; // paths chosen in file dialogs; cancel when empty
+    QStringList asked;              // every text shown, prefixed by its kind ("yesno: ...")
+    QQueue<bool> yesNoAnswers;      // answers of AskYesNo; No when the queue is empty
+    QQueue<QString> fileAnswers;    // paths chosen in file dialogs; cancel when empty
     QList<FileDialogRequest> fileRequests;
 
     bool AskYesNo(const QString &text) override {
