@@ -1,5 +1,7 @@
+#include "../core/LocalHttpServer.h"
 #include "MainWindowFixture.h"
 #include "text/VersionText.h"
+#include "update/TQelAppUpdate.h"
 #include "views/RecentFilesMenu.h"
 
 #include <QBrush>
@@ -7,6 +9,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -92,6 +95,7 @@ private slots:
     void importAndExportDispatch();
     void wineColours();
     void countsFollowTheSortedOrder();
+    void checkForUpdatesWithF9();
 };
 
 void TestMainWindow::initTestCase() {
@@ -560,6 +564,38 @@ void TestMainWindow::countsFollowTheSortedOrder() {
     QCOMPARE(w.Data().Producers().Cell(0, ProducerColumn::Region), QStringLiteral("Alsace"));
     QCOMPARE(w.Data().Producers().ReferenceCount(0), 1);
     QCOMPARE(w.Data().Producers().ReferenceCount(1), 0);
+}
+
+void TestMainWindow::checkForUpdatesWithF9() {
+    // The list comes from the address in the settings store, here a local server over plain
+    // HTTP: the news is shown, but nothing from it may be downloaded.
+    LocalHttpServer server;
+    server.Route(
+        "/KorvaneUpdates.txt",
+        LocalResponse::Ok(QStringLiteral("[%1]\r\nVersion=9.00.0\r\n"
+                                         "DownloadFileURL=http://127.0.0.1:1/Setup.exe\r\n")
+                              .arg(TQelAppUpdate::ApplicationName())
+                              .toUtf8()));
+    MainWindowFixture f;
+    MainWindow &w = f.Window();
+    w.Settings().SetValue("UpdateFileURL", server.Url("/KorvaneUpdates.txt"));
+    w.Start({});
+    w.show();
+    QString memo;
+    bool downloadEnabled = true;
+    f.prompter.modalRunner = [&](QDialog &box) {
+        memo = box.findChild<QPlainTextEdit *>(QStringLiteral("ReadmeMemo"))->toPlainText();
+        downloadEnabled =
+            box.findChild<QPushButton *>(QStringLiteral("DownloadButton"))->isEnabled();
+        return int(QDialog::Accepted);
+    };
+    QVERIFY(w.Actions().checkForUpdates->isEnabled());
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_F9);
+    QVERIFY2(memo.startsWith("This update list did not come over a secure connection"),
+             qPrintable(memo));
+    QVERIFY(!downloadEnabled);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -13,6 +13,7 @@
 #include "settings/NativeRegistryBackend.h"
 #include "settings/TQelRegistryEnhanced.h"
 #include "text/TextRoutines.h"
+#include "update/UpdateCommands.h"
 #include "views/RecentFilesMenu.h"
 #include "views/TQelListView.h"
 
@@ -178,6 +179,9 @@ void MainWindow::CreateCommands() {
     m_documents =
         std::make_unique<DocumentCommands>(context, *m_openHistory, *m_interchange, m_folders);
     m_analysis = std::make_unique<AnalysisCommands>(context, m_sorter, m_remembered);
+    // The install closes the window through its usual close handler, save question included.
+    m_update =
+        std::make_unique<UpdateCommands>(*m_settings, *m_prompter, [this] { return close(); });
     m_wineCommands = new WineCommands(context, *ListView(CellarTableKind::Wines), m_remembered);
     m_producerCommands =
         new ProducerCommands(context, *ListView(CellarTableKind::Producers), m_remembered);
@@ -208,6 +212,8 @@ void MainWindow::ConnectActions() {
             [this] { m_analysis->StatisticsToolButtonClick(); });
     connect(a.checkConsistency, &QAction::triggered, this,
             [this] { m_analysis->CheckConsistencyToolButtonClick(); });
+    connect(a.checkForUpdates, &QAction::triggered, this,
+            [this] { m_update->CheckforUpdates1Click(); });
     connect(a.releaseNotes, &QAction::triggered, this, &MainWindow::ReleaseNotes1Click);
     connect(a.add, &QAction::triggered, this, &MainWindow::AddToolButtonClick);
     connect(a.addWine, &QAction::triggered, m_wineCommands, &WineCommands::AddWine);
@@ -307,6 +313,7 @@ void MainWindow::LoadPreferences() {
 void MainWindow::ActivateOptions() {
     m_openHistory->Truncate(m_preferences.RecentlyUsedFileList);
     m_importHistory->Truncate(m_preferences.RecentlyUsedFileList);
+    m_update->ActivateOptions(m_preferences);
     UpdateActionStates();
 }
 

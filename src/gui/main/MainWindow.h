@@ -29,6 +29,7 @@ class RegistryBackend;
 class TableCommands;
 class TQelListView;
 class TQelRegistryEnhanced;
+class UpdateCommands;
 class WineCommands;
 
 // What the window is built with; tests give an in-memory settings store and a scripted prompter.
@@ -144,6 +145,7 @@ private:
     std::unique_ptr<InterchangeCommands> m_interchange;
     std::unique_ptr<DocumentCommands> m_documents;
     std::unique_ptr<AnalysisCommands> m_analysis;
+    std::unique_ptr<UpdateCommands> m_update;
     WineCommands *m_wineCommands = nullptr;
     ProducerCommands *m_producerCommands = nullptr;
     AppellationCommands *m_appellationCommands = nullptr;
