@@ -188,18 +188,21 @@ QStringList DecodeTextFile(QByteArrayView bytes) {
     return ReadTextFile(buffer, QString()).lines;
 }
 
-TextFileContent ReadTextFile(QIODevice &device, const QString &fileName) {
-    if (!device.isOpen() && !device.open(QIODevice::ReadOnly))
-        return ReadFailure(Message(QT_TRANSLATE_NOOP("TextFile", "Cannot open file \"%1\". %2"),
-                                   fileName, device.errorString()));
-    if (!device.isReadable())
-        return ReadFailure(Message(QT_TRANSLATE_NOOP("TextFile", "Cannot read file \"%1\". %2"),
-                                   fileName, device.errorString()));
-    if (!device.isSequential() && device.size() - device.pos() > kMaxTextFileSize)
-        return ReadFailure(TooLargeMessage(fileName));
+namespace {
 
-    TextFileContent content;
-    LineCollector collector(content.lines);
+// Decodes a device piece by piece and hands each decoded piece to feed, which returns false when
+// the text is more than the reader accepts. Returns an empty text on success, else the message.
+template <typename Feed>
+QString DecodeDevice(QIODevice &device, const QString &fileName, Feed &&feed) {
+    if (!device.isOpen() && !device.open(QIODevice::ReadOnly))
+        return Message(QT_TRANSLATE_NOOP("TextFile", "Cannot open file \"%1\". %2"), fileName,
+                       device.errorString());
+    if (!device.isReadable())
+        return Message(QT_TRANSLATE_NOOP("TextFile", "Cannot read file \"%1\". %2"), fileName,
+                       device.errorString());
+    if (!device.isSequential() && device.size() - device.pos() > kMaxTextFileSize)
+        return TooLargeMessage(fileName);
+
     std::optional<PieceDecoder> decoder;
     Encoding encoding = Encoding::Ansi;
     QByteArray pending;
@@ -210,14 +213,13 @@ TextFileContent ReadTextFile(QIODevice &device, const QString &fileName) {
         const qsizetype kept = pending.size();
         pending.resize(kept + kReadPieceSize);
         const qint64 got = device.read(pending.data() + kept, kReadPieceSize);
-        if (got < 0) {
-            return ReadFailure(Message(QT_TRANSLATE_NOOP("TextFile", "Cannot read file \"%1\". %2"),
-                                       fileName, device.errorString()));
-        }
+        if (got < 0)
+            return Message(QT_TRANSLATE_NOOP("TextFile", "Cannot read file \"%1\". %2"), fileName,
+                           device.errorString());
         pending.resize(kept + got);
         total += got;
         if (total > kMaxTextFileSize)
-            return ReadFailure(TooLargeMessage(fileName));
+            return TooLargeMessage(fileName);
         atEnd = got == 0;
 
         if (!decoder) {
@@ -242,10 +244,41 @@ TextFileContent ReadTextFile(QIODevice &device, const QString &fileName) {
         if (pending.capacity() > 4 * kReadPieceSize)
             pending = QByteArray(pending.constData(), pending.size());
         searchFrom = 0;
-        if (!collector.Feed(std::move(text)))
-            return ReadFailure(TooLargeMessage(fileName));
+        if (!feed(std::move(text)))
+            return TooLargeMessage(fileName);
     }
+    return {};
+}
+
+} // namespace
+
+TextFileContent ReadTextFile(QIODevice &device, const QString &fileName) {
+    TextFileContent content;
+    LineCollector collector(content.lines);
+    QString failure = DecodeDevice(
+        device, fileName, [&collector](QString text) { return collector.Feed(std::move(text)); });
+    if (!failure.isEmpty())
+        return ReadFailure(failure);
     return content;
+}
+
+TextFileText ReadTextFileText(QIODevice &device, const QString &fileName) {
+    TextFileText result;
+    if (!device.isOpen())
+        device.open(QIODevice::ReadOnly); // a failure is reported below
+    // No more characters than bytes in any of the encodings read: one allocation.
+    if (!device.isSequential() && device.isReadable())
+        result.text.reserve(qsizetype(qMin(device.size() - device.pos(), kMaxTextFileSize)));
+    QString failure = DecodeDevice(device, fileName, [&result](const QString &text) {
+        result.text += text;
+        return true;
+    });
+    if (!failure.isEmpty()) {
+        result.ok = false;
+        result.text.clear();
+        result.message = std::move(failure);
+    }
+    return result;
 }
 
 TextFileContent ReadTextFile(const QString &path) {
@@ -254,6 +287,18 @@ TextFileContent ReadTextFile(const QString &path) {
         return ReadFailure(Message(QT_TRANSLATE_NOOP("TextFile", "Cannot open file \"%1\". %2"),
                                    path, file.errorString()));
     return ReadTextFile(file, path);
+}
+
+TextFileText ReadTextFileText(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        TextFileText result;
+        result.ok = false;
+        result.message = Message(QT_TRANSLATE_NOOP("TextFile", "Cannot open file \"%1\". %2"), path,
+                                 file.errorString());
+        return result;
+    }
+    return ReadTextFileText(file, path);
 }
 
 QByteArray EncodeTextFile(const QStringList &lines) {

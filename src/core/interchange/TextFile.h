@@ -33,6 +33,14 @@ struct TextFileContent {
     QString message;
 };
 
+// Outcome of reading a file as one text; on failure text is empty and message names the file and
+// the reason.
+struct TextFileText {
+    QString text;
+    bool ok = true;
+    QString message;
+};
+
 // Larger files are refused rather than exhausting memory (a line costs memory of its own, so a
 // file of empty lines is limited by its number of lines).
 inline constexpr qint64 kMaxTextFileSize = qint64(1) << 30;
@@ -44,6 +52,10 @@ QStringList DecodeTextFile(QByteArrayView bytes);
 // fileName is the name used in messages.
 TextFileContent ReadTextFile(QIODevice &device, const QString &fileName);
 TextFileContent ReadTextFile(const QString &path);
+// The decoded text with its line breaks as they stand, for formats whose values may hold line
+// breaks; the same encoding detection and size limit as ReadTextFile.
+TextFileText ReadTextFileText(QIODevice &device, const QString &fileName);
+TextFileText ReadTextFileText(const QString &path);
 
 // The bytes of a text file holding the lines.
 QByteArray EncodeTextFile(const QStringList &lines);
