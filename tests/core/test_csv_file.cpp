@@ -93,9 +93,13 @@ CsvImportResult ImportBytes(const QByteArray &bytes, Cellar &cellar,
 Rows ReadRecords(const QString &text, QChar separator) {
     CsvReader reader(text, separator);
     Rows records;
-    QStringList fields;
-    while (reader.ReadRecord(fields))
-        records.append(fields);
+    QList<QStringView> fields;
+    while (reader.ReadRecord(fields)) {
+        QStringList texts;
+        for (const QStringView field : fields)
+            texts.append(field.toString());
+        records.append(texts);
+    }
     return records;
 }
 
@@ -223,6 +227,7 @@ void TestCsvFile::separatorGuess() {
     QFETCH(QString, separator);
     const QChar guessed = GuessCsvSeparator(text);
     QCOMPARE(guessed.isNull() ? QString() : QString(guessed), separator);
+    QCOMPARE(HasSeveralLines(text), QTest::currentDataTag() != QLatin1String("one line"));
 }
 
 void TestCsvFile::importLines_data() {
@@ -513,18 +518,21 @@ void TestCsvFile::sortsTablesThatReceivedLines() {
 void TestCsvFile::stopKeepsTheWorkDone() {
     Cellar cellar;
     QList<qint64> calls;
-    const auto stopAtThree = [&calls](qint64 done, qint64 total) {
+    QList<qint64> totals;
+    const auto stopAtThird = [&calls, &totals](qint64 done, qint64 total) {
         calls.append(done);
-        return total == 5 && done < 3;
+        totals.append(total);
+        return calls.size() < 3;
     };
     CsvImportOptions options = Options();
     options.sortDataOnMultipleColumns = true;
     QByteArray copy("Pauillac;B;F\n\"Margaux\nclos\";B;F\nCahors;S;F\nChablis;B;F\n");
     QBuffer buffer(&copy);
     const CsvImportResult result =
-        ImportFromCSVFile(buffer, "stop.csv", cellar, options, stopAtThree);
+        ImportFromCSVFile(buffer, "stop.csv", cellar, options, stopAtThird);
     QVERIFY(result.stopped);
-    QCOMPARE(calls, QList<qint64>({0, 1, 3})); // lines done; the second record has two lines
+    QCOMPARE(calls, QList<qint64>({0, 13, 32}));   // where each record begins
+    QCOMPARE(totals, QList<qint64>({55, 55, 55})); // characters of the text
     QCOMPARE(result.appellationCount, 2);
     QCOMPARE(cellar.Appellations().GetListViewCaptions(),
              QStringList({"Margaux\nclos", "Pauillac"})); // sorted as after any import

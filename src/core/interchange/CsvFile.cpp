@@ -2,6 +2,7 @@
 
 #include "cellar/Cellar.h"
 #include "cellar/CellarSorter.h"
+#include "cellar/CellarStringPool.h"
 #include "cellar/CellarTable.h"
 #include "cellar/CellarUpdateGuard.h"
 #include "interchange/CsvReader.h"
@@ -11,6 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+
+#include <array>
+#include <cstring>
+#include <vector>
 
 #include <utility>
 
@@ -24,41 +29,73 @@ bool KeepGoing(const CsvProgress &progress, qint64 done, qint64 total) {
     return !progress || progress(done, total);
 }
 
-// NormalizeDate for the dates of one import. A cellar's dates repeat, so each distinct text is
-// converted once.
-class DateNormalizer {
+// Values found by a text of the file being imported. A flat table that keeps every entry's hash,
+// so that texts are compared only when their hashes agree: the import looks up every field of
+// every wine here. The hash is Qt's seeded one, so a file cannot be made to collide on purpose.
+template <typename Value> class FieldTable {
 public:
-    explicit DateNormalizer(const QString &shortDateFormat) : m_format(shortDateFormat) {}
+    FieldTable() { Grow(); }
 
-    // Replaces the date by its normal form; false when it cannot be read (it stays as written).
-    bool Normalize(QString &date) {
-        if (date.isEmpty())
-            return true;
-        auto known = m_known.constFind(date);
-        if (known == m_known.cend()) {
-            bool ok = true;
-            QString normal = NormalizeDate(date, m_format, &ok);
-            known = m_known.insert(date, {std::move(normal), ok});
+    // The value of the text, made by make() the first time the text is met.
+    template <typename Make> const Value &Get(QStringView text, Make &&make) {
+        const size_t hash = qHash(text, QHashSeed::globalSeed());
+        for (size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
+            Slot &slot = m_slots[at];
+            if (slot.text.data() == nullptr) {
+                slot = Slot{text, hash, make()};
+                if (++m_used * 2 > m_slots.size())
+                    return Grow(at);
+                return slot.value;
+            }
+            if (slot.hash == hash && slot.text.size() == text.size() &&
+                std::memcmp(slot.text.data(), text.data(), size_t(text.size()) * 2) == 0)
+                return slot.value;
         }
-        date = known->first;
-        return known->second;
     }
 
 private:
-    QString m_format;
-    QHash<QString, std::pair<QString, bool>> m_known;
+    struct Slot {
+        QStringView text; // never empty once set
+        size_t hash = 0;
+        Value value{};
+    };
+
+    // Doubles the table; returns the value that stood at `keep`.
+    const Value &Grow(size_t keep = 0) {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+        m_mask = m_slots.size() - 1;
+        size_t kept = 0;
+        for (size_t from = 0; from < old.size(); ++from) {
+            if (old[from].text.data() == nullptr)
+                continue;
+            size_t at = old[from].hash & m_mask;
+            while (m_slots[at].text.data() != nullptr)
+                at = (at + 1) & m_mask;
+            m_slots[at] = old[from];
+            if (from == keep)
+                kept = at;
+        }
+        return m_slots[kept].value;
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
+    size_t m_used = 0;
 };
 
 // Applies the records of one file to the tables and keeps the counts of the result.
 class CsvImporter {
 public:
-    CsvImporter(Cellar &cellar, const CsvImportOptions &options, CsvImportResult &result)
-        : m_cellar(cellar), m_options(options), m_result(result), m_dates(options.shortDateFormat) {
-    }
+    using Id = CellarStringPool::Id;
 
-    // fields may be changed.
-    void Import(QStringList &fields, bool emptyLine, bool separated) {
-        const QString &first = fields.constFirst();
+    CsvImporter(Cellar &cellar, const CsvImportOptions &options, const CsvReader &reader,
+                CsvImportResult &result)
+        : m_cellar(cellar), m_pool(cellar.Wines().Pool()), m_options(options), m_reader(reader),
+          m_result(result) {}
+
+    void Import(const QList<QStringView> &fields, bool emptyLine, bool severalLines) {
+        const QStringView first = fields.constFirst();
         switch (fields.size()) {
         case kAppellationFields:
             if (first != QLatin1String("Appellation"))
@@ -73,54 +110,96 @@ public:
                 ImportWine(fields);
             return;
         default:
-            // Without a separator (a file of one line) nothing can be a record, so nothing is
-            // faulty either.
-            if (!emptyLine && separated)
+            // A file of one line has no separator, so nothing in it can be a record and nothing
+            // is faulty either.
+            if (!emptyLine && severalLines)
                 ++m_result.errorCount;
         }
     }
 
 private:
-    void Update(CellarTable &table, int row, int column, const QString &text) {
+    // The pool id of a field. Wine files repeat their texts (producers, countries, colours,
+    // dates), so each distinct text of the file is looked up in the pool once.
+    Id IdOf(QStringView field) {
+        if (field.isEmpty())
+            return CellarStringPool::kEmptyId;
+        if (!m_reader.InText(field))
+            return m_pool.Intern(field.toString());
+        return m_ids.Get(field, [this, field] { return m_pool.Intern(field.toString()); });
+    }
+
+    // The pool id of a date in the normal form; false in *ok when it cannot be read (it stays
+    // as written).
+    Id DateIdOf(QStringView field, bool *ok) {
+        *ok = true;
+        if (field.isEmpty())
+            return CellarStringPool::kEmptyId;
+        if (!m_reader.InText(field))
+            return m_pool.Intern(NormalizeDate(field.toString(), m_options.shortDateFormat, ok));
+        const std::pair<Id, bool> &date = m_dates.Get(field, [this, field] {
+            bool readable = true;
+            const QString normal =
+                NormalizeDate(field.toString(), m_options.shortDateFormat, &readable);
+            return std::pair{m_pool.Intern(normal), readable};
+        });
+        *ok = date.second;
+        return date.first;
+    }
+
+    void Update(CellarTable &table, int row, int column, QStringView text) {
         if (table.Cell(row, column) == text)
             return;
-        table.SetCell(row, column, text);
+        table.SetCell(row, column, text.toString());
         m_result.changed = true;
     }
 
-    void ImportAppellation(const QStringList &fields) {
+    static QStringList Texts(const QList<QStringView> &fields) {
+        QStringList texts;
+        texts.reserve(fields.size());
+        for (const QStringView field : fields)
+            texts.append(field.toString());
+        return texts;
+    }
+
+    void ImportAppellation(const QList<QStringView> &fields) {
         CellarTable &appellations = m_cellar.Appellations();
-        const int row = appellations.FindListItem(fields.at(AppellationColumn::Appellation));
+        const int row =
+            appellations.FindListItem(fields.at(AppellationColumn::Appellation).toString());
         if (row >= 0) {
             Update(appellations, row, AppellationColumn::Region, fields.at(1));
             Update(appellations, row, AppellationColumn::Country, fields.at(2));
         } else {
-            appellations.AppendRow(fields, 0);
+            appellations.AppendRow(Texts(fields), 0);
             m_result.changed = true;
         }
         ++m_result.appellationCount;
     }
 
-    void ImportProducer(QStringList &fields) {
+    void ImportProducer(const QList<QStringView> &fields) {
         CellarTable &producers = m_cellar.Producers();
-        const int row = producers.FindListItem(fields.at(ProducerColumn::Producer));
+        const int row = producers.FindListItem(fields.at(ProducerColumn::Producer).toString());
         if (row >= 0) {
             Update(producers, row, ProducerColumn::Region, fields.at(1));
             Update(producers, row, ProducerColumn::Country, fields.at(2));
             Update(producers, row, ProducerColumn::Winemakers, fields.at(3));
         } else {
-            producers.AppendRow(fields, 0); // Notes empty
+            producers.AppendRow(Texts(fields), 0); // Notes empty
             m_result.changed = true;
         }
         ++m_result.producerCount;
     }
 
-    void ImportWine(QStringList &fields) {
-        const bool purchased = m_dates.Normalize(fields[WineColumn::DatePurchased]);
-        const bool opened = m_dates.Normalize(fields[WineColumn::DateOpened]);
+    void ImportWine(const QList<QStringView> &fields) {
+        std::array<Id, WineColumn::Count> ids{}; // Notes empty
+        for (int column = 0; column < kWineFields; ++column)
+            ids[size_t(column)] = IdOf(fields.at(column));
+        bool purchased = true;
+        bool opened = true;
+        ids[WineColumn::DatePurchased] = DateIdOf(fields.at(WineColumn::DatePurchased), &purchased);
+        ids[WineColumn::DateOpened] = DateIdOf(fields.at(WineColumn::DateOpened), &opened);
         if (!purchased || !opened)
             ++m_result.errorCount;
-        const int row = m_cellar.Wines().AppendRow(fields); // Notes empty
+        const int row = m_cellar.Wines().AppendRowIds(ids.data());
         if (m_options.autoPopulateAppellations)
             m_cellar.AddAppellation(row);
         else
@@ -134,27 +213,30 @@ private:
     }
 
     Cellar &m_cellar;
+    CellarStringPool &m_pool;
     const CsvImportOptions &m_options;
+    const CsvReader &m_reader;
     CsvImportResult &m_result;
-    DateNormalizer m_dates;
+    // Keyed by fields of the file's text, which outlives the importer.
+    FieldTable<Id> m_ids;
+    FieldTable<std::pair<Id, bool>> m_dates;
 };
 
 void ImportText(QStringView text, Cellar &cellar, const CsvImportOptions &options,
                 const CsvProgress &progress, CsvImportResult &result) {
-    const qint64 lines = CountCsvLines(text);
-    const QChar separator = GuessCsvSeparator(text);
-    CsvReader reader(text, separator);
-    CsvImporter importer(cellar, options, result);
+    const bool severalLines = HasSeveralLines(text);
+    CsvReader reader(text, GuessCsvSeparator(text));
+    CsvImporter importer(cellar, options, reader, result);
     {
         CellarUpdateGuard update(cellar);
-        QStringList fields;
+        QList<QStringView> fields;
         while (!reader.AtEnd()) {
-            if (!KeepGoing(progress, reader.LinesRead(), lines)) {
+            if (!KeepGoing(progress, reader.Position(), text.size())) {
                 result.stopped = true;
                 break;
             }
             reader.ReadRecord(fields);
-            importer.Import(fields, reader.RecordEmpty(), lines > 1);
+            importer.Import(fields, reader.RecordEmpty(), severalLines);
         }
 
         if (options.sortDataOnMultipleColumns) {
@@ -172,30 +254,103 @@ void ImportText(QStringView text, Cellar &cellar, const CsvImportOptions &option
         cellar.SetAppellationsChanged(true);
 }
 
-QStringList ExportLines(const CellarTable *table, const CsvProgress &progress) {
-    QStringList lines;
+constexpr qsizetype kCopyBlock = 16;
+
+// The bytes of a table's export. Every distinct text of the table is quoted and encoded once and
+// then copied into each cell that holds it; only the rows before a stop are written.
+QByteArray ExportBytes(const CellarTable *table, const CsvProgress &progress) {
     if (!table)
-        return lines;
+        return {};
+    using Id = CellarStringPool::Id;
+    const CellarStringPool &pool = table->Pool();
     const int rows = table->RowCount();
     const int columns = table->ColumnCount();
-    lines.reserve(qsizetype(rows) + 1);
-    QStringList captions;
-    for (const CellarColumn &column : table->Columns())
-        captions.append(column.caption);
-    lines.append(CsvLine(captions));
-    for (int row = 0; row < rows; ++row) {
-        if (!KeepGoing(progress, row, rows))
+
+    // Pieces: the captions, then the distinct texts of the rows in the order they are met.
+    std::vector<qint32> pieceOfId(size_t(pool.Size()), -1);
+    std::vector<Id> texts;
+    int written = 0;
+    for (; written < rows; ++written) {
+        if (!KeepGoing(progress, written, rows))
             break;
-        qsizetype size = 0;
-        for (int column = 0; column < columns; ++column)
-            size += table->Cell(row, column).size() + 3;
-        QString line;
-        line.reserve(size);
-        for (int column = 0; column < columns; ++column)
-            AppendCsvValue(line, table->Cell(row, column), column == 0);
-        lines.append(std::move(line));
+        for (int column = 0; column < columns; ++column) {
+            const Id id = table->CellId(written, column);
+            if (pieceOfId[id] < 0) {
+                pieceOfId[id] = qint32(columns + qsizetype(texts.size()));
+                texts.push_back(id);
+            }
+        }
     }
-    return lines;
+
+    QByteArray encoded;
+    std::vector<qsizetype> offsets; // of every piece in encoded, and its end
+    const auto encodeAll = [&](TextFileEncoding encoding) {
+        encoded.clear();
+        offsets.clear();
+        const auto add = [&](QStringView text) {
+            bool lossless = true;
+            offsets.push_back(encoded.size());
+            encoded += EncodeTextFilePiece(CsvQuoted(text), encoding, &lossless);
+            return lossless;
+        };
+        for (const CellarColumn &column : table->Columns()) {
+            if (!add(column.caption))
+                return false;
+        }
+        for (const Id id : texts) {
+            if (!add(pool.Text(id)))
+                return false;
+        }
+        offsets.push_back(encoded.size());
+        return true;
+    };
+    TextFileEncoding encoding = TextFileEncoding::Ansi;
+    if (!encodeAll(encoding)) {
+        encoding = TextFileEncoding::Utf8WithBom;
+        encodeAll(encoding);
+    }
+    // Pieces are copied in whole blocks: room behind the last one, and behind the output.
+    encoded.append(kCopyBlock, '\0');
+
+    constexpr char kSeparator = char(kCsvSeparator);
+    // Row -1 is the header line.
+    const auto pieceOf = [&](int row, int column) {
+        return size_t(row < 0 ? column : pieceOfId[table->CellId(row, column)]);
+    };
+    const auto lineSize = [&](int row) {
+        qsizetype size = columns - 1 + 2;
+        for (int column = 0; column < columns; ++column) {
+            const size_t piece = pieceOf(row, column);
+            size += offsets[piece + 1] - offsets[piece];
+        }
+        return size;
+    };
+    const QByteArrayView start = TextFileStart(encoding);
+    qsizetype total = start.size();
+    for (int row = -1; row < written; ++row)
+        total += lineSize(row);
+
+    QByteArray bytes(total + kCopyBlock, Qt::Uninitialized);
+    char *out = bytes.data();
+    std::memcpy(out, start.data(), size_t(start.size()));
+    out += start.size();
+    for (int row = -1; row < written; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            if (column > 0)
+                *out++ = kSeparator;
+            const size_t piece = pieceOf(row, column);
+            const qsizetype length = offsets[piece + 1] - offsets[piece];
+            const char *from = encoded.constData() + offsets[piece];
+            for (qsizetype at = 0; at < length; at += kCopyBlock)
+                std::memcpy(out + at, from + at, kCopyBlock);
+            out += length;
+        }
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+    Q_ASSERT(out == bytes.data() + total);
+    bytes.truncate(total);
+    return bytes;
 }
 
 } // namespace
@@ -234,10 +389,10 @@ CsvImportResult ImportFromCSVFile(const QString &path, Cellar &cellar,
 
 TextFileResult ExportToCSVFile(const QString &path, const CellarTable *table,
                                const CsvProgress &progress) {
-    return WriteTextFile(path, ExportLines(table, progress));
+    return WriteTextFileBytes(path, ExportBytes(table, progress));
 }
 
 TextFileResult ExportToCSVFile(QIODevice &device, const QString &fileName, const CellarTable *table,
                                const CsvProgress &progress) {
-    return WriteTextFile(device, ExportLines(table, progress), fileName);
+    return WriteTextFileBytes(device, ExportBytes(table, progress), fileName);
 }

@@ -25,8 +25,9 @@ class QIODevice;
 // every cell quoted (CsvWriter), CR LF after every line. Of the three tables only an exported
 // Appellations table imports back; wine (19 cells) and producer (5 cells) lines fit no record kind.
 
-// Called once per record or row with the lines (rows) already done and the total; returning false
-// asks to stop, and the work done so far is kept.
+// Called once per record or row with the work done and the total, in characters of the text for
+// an import and in rows for an export; returning false asks to stop, and the work done so far is
+// kept.
 using CsvProgress = std::function<bool(qint64 done, qint64 total)>;
 
 struct CsvImportOptions {

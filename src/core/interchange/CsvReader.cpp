@@ -10,12 +10,25 @@ bool IsLineBreak(QChar ch) {
 }
 
 // One pair of enclosing double quotes or apostrophes removed.
-QString Stripped(QStringView field) {
+QStringView Stripped(QStringView field) {
     const qsizetype size = field.size();
     if (size >= 2 && field.front() == field.back() &&
         (field.front() == kQuote || field.front() == kApostrophe))
-        return field.sliced(1, size - 2).toString();
-    return field.toString();
+        return field.sliced(1, size - 2);
+    return field;
+}
+
+// Where the first line's break ends, or the size of the text when it has none.
+qsizetype EndOfFirstLine(QStringView text, qsizetype *breakAt = nullptr) {
+    const qsizetype size = text.size();
+    qsizetype end = 0;
+    while (end < size && !IsLineBreak(text[end]))
+        ++end;
+    if (breakAt)
+        *breakAt = end;
+    if (end < size)
+        end += text[end] == u'\r' && end + 1 < size && text[end + 1] == u'\n' ? 2 : 1;
+    return end;
 }
 
 } // namespace
@@ -29,12 +42,12 @@ bool CsvReader::EndsField(qsizetype at) const {
     return IsLineBreak(ch) || (ch == m_separator && !m_separator.isNull());
 }
 
-bool CsvReader::ReadRecord(QStringList &fields) {
+bool CsvReader::ReadRecord(QList<QStringView> &fields) {
     fields.clear();
+    m_undoubled.clear();
     const qsizetype size = m_text.size();
     if (m_pos >= size)
         return false;
-    m_recordLine = m_line;
     m_recordEmpty = IsLineBreak(m_text[m_pos]);
     for (;;) {
         ReadField(fields);
@@ -44,63 +57,63 @@ bool CsvReader::ReadRecord(QStringList &fields) {
         if (ch == u'\r') {
             if (m_pos < size && m_text[m_pos] == u'\n')
                 ++m_pos;
-            ++m_line;
             return true;
         }
-        if (ch == u'\n') {
-            ++m_line;
+        if (ch == u'\n')
             return true;
-        }
         // Else the separator: another field follows, empty at the end of the line.
     }
 }
 
-void CsvReader::ReadField(QStringList &fields) {
+void CsvReader::ReadField(QList<QStringView> &fields) {
     const qsizetype start = m_pos;
     if (start < m_text.size() && m_text[start] == kQuote && ReadQuotedField(fields))
         return;
+    // Without a separator only line breaks end a field.
+    const char16_t separator = m_separator.isNull() ? u'\n' : m_separator.unicode();
+    const char16_t *units = m_text.utf16();
+    const qsizetype size = m_text.size();
     qsizetype end = start;
-    while (!EndsField(end))
+    while (end < size && units[end] != separator && units[end] != u'\n' && units[end] != u'\r')
         ++end;
     fields.append(Stripped(m_text.sliced(start, end - start)));
     m_pos = end;
 }
 
-bool CsvReader::ReadQuotedField(QStringList &fields) {
+bool CsvReader::ReadQuotedField(QList<QStringView> &fields) {
     const qsizetype size = m_text.size();
     const qsizetype from = m_pos + 1;
     // Past the first run of quotes, what follows was searched in vain before.
     const bool searchedBefore = m_unclosedFrom >= 0 && from >= m_unclosedFrom;
-    QString value;
-    qsizetype run = from; // start of the text not yet copied into value
-    qint64 lines = 0;
+    QString undoubled;
+    bool doubled = false;
+    qsizetype run = from; // start of the text not yet copied into undoubled
     for (qsizetype i = from; i < size;) {
-        const QChar ch = m_text[i];
-        if (ch == kQuote) {
-            if (i + 1 < size && m_text[i + 1] == kQuote) {
-                value += m_text.sliced(run, i + 1 - run);
-                i += 2;
-                run = i;
-                continue;
-            }
-            if (EndsField(i + 1)) {
-                value += m_text.sliced(run, i - run);
-                fields.append(std::move(value));
-                m_pos = i + 1;
-                m_line += lines;
-                return true;
-            }
-            ++i;
+        if (m_text[i] != kQuote) {
+            if (searchedBefore)
+                return false;
+            i = m_text.indexOf(kQuote, i);
+            if (i < 0)
+                break;
+        }
+        // A quote: doubled, closing, or inside the value and kept.
+        if (i + 1 < size && m_text[i + 1] == kQuote) {
+            undoubled += m_text.sliced(run, i + 1 - run);
+            doubled = true;
+            i += 2;
+            run = i;
             continue;
         }
-        if (searchedBefore)
-            return false;
-        if (ch == u'\r') {
-            ++lines;
-            if (i + 1 < size && m_text[i + 1] == u'\n')
-                ++i;
-        } else if (ch == u'\n') {
-            ++lines;
+        if (EndsField(i + 1)) {
+            if (doubled) {
+                undoubled += m_text.sliced(run, i - run);
+                m_undoubled.append(std::move(undoubled));
+                fields.append(m_undoubled.constLast());
+            } else {
+                fields.append(m_text.sliced(from, i - from));
+            }
+            m_pos = i + 1;
+            return true;
         }
         ++i;
     }
@@ -109,35 +122,15 @@ bool CsvReader::ReadQuotedField(QStringList &fields) {
     return false;
 }
 
-qint64 CountCsvLines(QStringView text) {
-    qint64 lines = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar ch = text[i];
-        if (ch == u'\n') {
-            ++lines;
-        } else if (ch == u'\r') {
-            ++lines;
-            if (i + 1 < size && text[i + 1] == u'\n')
-                ++i;
-        }
-    }
-    if (size > 0 && !IsLineBreak(text.back()))
-        ++lines;
-    return lines;
+bool HasSeveralLines(QStringView text) {
+    return EndOfFirstLine(text) < text.size();
 }
 
 QChar GuessCsvSeparator(QStringView text) {
-    qsizetype end = 0;
-    while (end < text.size() && !IsLineBreak(text[end]))
-        ++end;
-    // Skip the first line's break and see whether another line follows.
-    qsizetype next = end;
-    if (next < text.size())
-        next += text[next] == u'\r' && next + 1 < text.size() && text[next + 1] == u'\n' ? 2 : 1;
-    if (next >= text.size())
+    qsizetype breakAt = 0;
+    if (EndOfFirstLine(text, &breakAt) >= text.size())
         return {};
-    const QStringView first = text.first(end);
+    const QStringView first = text.first(breakAt);
     for (const QChar separator : {QChar(u';'), QChar(u','), QChar(u'\t')}) {
         if (first.contains(separator))
             return separator;

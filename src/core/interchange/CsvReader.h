@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -22,34 +23,37 @@ public:
     CsvReader(QStringView text, QChar separator);
 
     bool AtEnd() const { return m_pos >= m_text.size(); }
-    // Replaces fields with those of the next record; false when the text is exhausted.
-    bool ReadRecord(QStringList &fields);
-    // The 0-based line on which the last record read began.
-    qint64 RecordLine() const { return m_recordLine; }
+    // Replaces fields with those of the next record; false when the text is exhausted. The views
+    // point into the text, or into the reader for a value whose quotes were undoubled, and stay
+    // valid until the next call.
+    bool ReadRecord(QList<QStringView> &fields);
+    // Where the next record begins, in characters from the start of the text.
+    qsizetype Position() const { return m_pos; }
     // The last record read was an empty line.
     bool RecordEmpty() const { return m_recordEmpty; }
-    // The number of lines read so far (the lines of the records read).
-    qint64 LinesRead() const { return m_line; }
+    // The view points into the text (rather than into the reader).
+    bool InText(QStringView view) const {
+        return view.data() >= m_text.data() && view.data() <= m_text.data() + m_text.size();
+    }
 
 private:
-    void ReadField(QStringList &fields);
-    bool ReadQuotedField(QStringList &fields);
+    void ReadField(QList<QStringView> &fields);
+    bool ReadQuotedField(QList<QStringView> &fields);
     bool EndsField(qsizetype at) const;
 
     QStringView m_text;
     QChar m_separator;
     qsizetype m_pos = 0;
-    qint64 m_line = 0;
-    qint64 m_recordLine = 0;
     bool m_recordEmpty = false;
+    // Values of the current record whose doubled quotes were undoubled.
+    QStringList m_undoubled;
     // A quoted field that began here found no closing quote up to the end of the text; a later
     // one need not search again past its own first run of quotes.
     qsizetype m_unclosedFrom = -1;
 };
 
-// The lines of a text as the text-file reader counts them: a line break at the very end does not
-// begin another line.
-qint64 CountCsvLines(QStringView text);
+// The text has a second line (a line break at the very end does not begin one).
+bool HasSeveralLines(QStringView text);
 
 // The separator of a CSV text, guessed from its first line when the text has at least two lines:
 // ";" when that line holds one, else "," when it holds one, else a tab when it holds one;

@@ -4,11 +4,7 @@ namespace {
 
 constexpr QChar kQuote = u'"';
 
-} // namespace
-
-void AppendCsvValue(QString &line, QStringView value, bool first) {
-    if (!first)
-        line += u',';
+void AppendQuoted(QString &line, QStringView value) {
     line += kQuote;
     for (qsizetype quote = value.indexOf(kQuote); quote >= 0; quote = value.indexOf(kQuote)) {
         line += value.first(quote + 1);
@@ -19,16 +15,25 @@ void AppendCsvValue(QString &line, QStringView value, bool first) {
     line += kQuote;
 }
 
+} // namespace
+
+QString CsvQuoted(QStringView value) {
+    QString quoted;
+    quoted.reserve(value.size() + 2);
+    AppendQuoted(quoted, value);
+    return quoted;
+}
+
 QString CsvLine(const QStringList &values) {
     QString line;
     qsizetype size = 0;
     for (const QString &value : values)
         size += value.size() + 3;
     line.reserve(size);
-    bool first = true;
     for (const QString &value : values) {
-        AppendCsvValue(line, value, first);
-        first = false;
+        if (!line.isEmpty())
+            line += QChar(kCsvSeparator);
+        AppendQuoted(line, value);
     }
     return line;
 }

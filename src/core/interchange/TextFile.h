@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 class QIODevice;
 
@@ -64,3 +65,16 @@ TextFileResult WriteTextFile(QIODevice &device, const QStringList &lines, const 
 // Keeps the previous file as its backup copy, then replaces it safely: when the write fails the
 // previous file stays whole.
 TextFileResult WriteTextFile(const QString &path, const QStringList &lines);
+
+// For writers that encode the pieces of a file themselves (each distinct text once): the file is
+// in the 8-bit code page when every piece is, else UTF-8 after a byte order mark.
+enum class TextFileEncoding { Ansi, Utf8WithBom };
+// A piece of a file's text; with Ansi, *lossless becomes false when a character has no byte.
+QByteArray EncodeTextFilePiece(QStringView text, TextFileEncoding encoding,
+                               bool *lossless = nullptr);
+// What a file in the encoding begins with (the byte order mark, or nothing).
+QByteArrayView TextFileStart(TextFileEncoding encoding);
+// Writes the bytes of a whole file, to a device or, with the backup copy and the safe
+// replacement, to a path.
+TextFileResult WriteTextFileBytes(QIODevice &device, QByteArrayView bytes, const QString &fileName);
+TextFileResult WriteTextFileBytes(const QString &path, QByteArrayView bytes);
