@@ -15,9 +15,8 @@
 
 #include <array>
 #include <cstring>
-#include <vector>
-
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -48,7 +47,8 @@ public:
                 return slot.value;
             }
             if (slot.hash == hash && slot.text.size() == text.size() &&
-                std::memcmp(slot.text.data(), text.data(), size_t(text.size()) * 2) == 0)
+                std::memcmp(slot.text.data(), text.data(), size_t(text.size()) * sizeof(QChar)) ==
+                    0)
                 return slot.value;
         }
     }
