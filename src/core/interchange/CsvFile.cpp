@@ -332,8 +332,10 @@ QByteArray ExportBytes(const CellarTable *table, const CsvProgress &progress) {
 
     QByteArray bytes(total + kCopyBlock, Qt::Uninitialized);
     char *out = bytes.data();
-    std::memcpy(out, start.data(), size_t(start.size()));
-    out += start.size();
+    if (!start.isEmpty()) {
+        std::memcpy(out, start.data(), size_t(start.size()));
+        out += start.size();
+    }
     for (int row = -1; row < written; ++row) {
         for (int column = 0; column < columns; ++column) {
             if (column > 0)
