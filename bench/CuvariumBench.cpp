@@ -1,24 +1,28 @@
 // cuvarium-bench: prints how fast cellar documents are read and written, how much memory a
-// read takes, and what the window's commands, the statistics and the consistency check cost
-// beside a read. Not a test: it judges nothing, it only reports figures.
+// read takes, what the window's commands, the statistics and the consistency check cost beside
+// a read, and how CSV import and export compare with their floors. Not a test: it judges
+// nothing, it only reports figures.
 //
 //   cuvarium-bench [--input FILE]... [--generator gen-cellar.py] [--sizes 1000,10000,100000]
 //                  [--runs N]
 //
-// Without --input it generates cellars of the given sizes in a temporary folder. Each timing is
+// Without --input it generates cellars of the given sizes in a temporary folder, and CSV files of
+// the same sizes for the import. Each timing is
 // the best of several runs; peak memory is measured in a child process of this program, so
 // that each measurement starts from a fresh heap.
 
+#include "InterchangeBench.h"
+#include "WindowBench.h"
 #include "analysis/ConsistencyCheck.h"
 #include "analysis/Statistics.h"
 #include "cellar/Cellar.h"
 #include "document/CellarDocument.h"
-#include "WindowBench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -237,13 +241,14 @@ int RunChild(const QString &what, const QString &file) {
     return 0;
 }
 
-QString Generate(const QString &generator, int wines, const QString &folder) {
-    const QString out = folder + QStringLiteral("/cellar-%1.xml").arg(wines);
+QString Generate(const QString &generator, int wines, const QString &folder,
+                 const QString &format = QStringLiteral("xml")) {
+    const QString out = folder + QStringLiteral("/cellar-%1.%2").arg(wines).arg(format);
     QProcess python;
     python.setProcessChannelMode(QProcess::ForwardedChannels);
     python.start(QStringLiteral("python3"),
                  {generator, QStringLiteral("--wines"), QString::number(wines),
-                  QStringLiteral("--format"), QStringLiteral("xml"), QStringLiteral("--out"), out,
+                  QStringLiteral("--format"), format, QStringLiteral("--out"), out,
                   QStringLiteral("--quiet")});
     if (!python.waitForFinished(-1) || python.exitStatus() != QProcess::NormalExit ||
         python.exitCode() != 0)
@@ -368,15 +373,27 @@ int main(int argc, char **argv) {
         if (!QFileInfo(file).isFile())
             Fail(QStringLiteral("no such file: %1").arg(file));
     }
+    QHash<QString, QString> csvFiles; // document -> CSV file of the same wines
     if (files.isEmpty()) {
-        for (const int wines : options.sizes)
+        for (const int wines : options.sizes) {
             files.append(Generate(options.generator, wines, scratch.path()));
+            csvFiles.insert(files.last(), Generate(options.generator, wines, scratch.path(),
+                                                   QStringLiteral("csv")));
+        }
     }
 
     QList<Figures> all;
     for (const QString &file : files) {
         all.append(MeasureDocument(file, scratch.path(), options.runs));
         PrintFigures(all.last());
+        InterchangeFigures interchange;
+        const int runs = options.runs > 0                           ? options.runs
+                         : all.last().fileBytes > (qint64(8) << 20) ? 3
+                                                                    : 7;
+        if (csvFiles.contains(file))
+            MeasureCsvImport(csvFiles.value(file), runs, interchange);
+        MeasureCsvExport(file, scratch.path(), runs, interchange);
+        PrintInterchangeFigures(interchange);
         std::fflush(stdout);
     }
     PrintTable(all);

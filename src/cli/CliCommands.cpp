@@ -4,17 +4,23 @@
 #include "analysis/Statistics.h"
 #include "cellar/Cellar.h"
 #include "document/CellarDocument.h"
+#include "interchange/CsvFile.h"
+#include "interchange/DefFile.h"
+#include "interchange/InterchangeFileKind.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace {
 
-// Parses the arguments of one command; prints help or the parser's error itself.
-// Returns -1 when the command should go on, else the exit status.
+// Parses the arguments of one command; prints help or the parser's error itself. With orMore the
+// count of file arguments is a minimum. Returns -1 when the command should go on, else the exit
+// status.
 int ParseArguments(QCommandLineParser &parser, const QString &command, const QStringList &arguments,
-                   int positionalCount, CliStreams &streams) {
+                   int positionalCount, CliStreams &streams, bool orMore = false) {
     parser.setApplicationDescription(command);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows this help."));
@@ -27,8 +33,10 @@ int ParseArguments(QCommandLineParser &parser, const QString &command, const QSt
         streams.out << parser.helpText();
         return kExitOk;
     }
-    if (parser.positionalArguments().size() != positionalCount) {
-        streams.err << "Expected " << positionalCount << " file argument(s); see --help.\n";
+    const qsizetype given = parser.positionalArguments().size();
+    if (orMore ? given < positionalCount : given != positionalCount) {
+        streams.err << "Expected " << (orMore ? "at least " : "") << positionalCount
+                    << " file argument(s); see --help.\n";
         return kExitUsage;
     }
     return -1;
@@ -44,6 +52,16 @@ bool ReadDocument(const QString &path, Cellar &cellar, CliStreams &streams) {
     if (!result.ok)
         streams.err << result.message << "\n";
     return result.ok;
+}
+
+std::optional<CellarTableKind> TableNamed(const QString &name) {
+    if (name == QLatin1String("wines"))
+        return CellarTableKind::Wines;
+    if (name == QLatin1String("producers"))
+        return CellarTableKind::Producers;
+    if (name == QLatin1String("appellations"))
+        return CellarTableKind::Appellations;
+    return std::nullopt;
 }
 
 int RunInfo(const QStringList &arguments, CliStreams &streams) {
@@ -75,14 +93,8 @@ int RunDump(const QStringList &arguments, CliStreams &streams) {
         status >= 0)
         return status;
     const QString tableName = parser.value(tableOption);
-    CellarTableKind kind;
-    if (tableName == QLatin1String("wines")) {
-        kind = CellarTableKind::Wines;
-    } else if (tableName == QLatin1String("producers")) {
-        kind = CellarTableKind::Producers;
-    } else if (tableName == QLatin1String("appellations")) {
-        kind = CellarTableKind::Appellations;
-    } else {
+    const std::optional<CellarTableKind> kind = TableNamed(tableName);
+    if (!kind) {
         streams.err << "Unknown table \"" << tableName
                     << "\": use wines, producers or appellations.\n";
         return kExitUsage;
@@ -90,7 +102,7 @@ int RunDump(const QStringList &arguments, CliStreams &streams) {
     Cellar cellar;
     if (!ReadDocument(parser.positionalArguments().at(0), cellar, streams))
         return kExitFailure;
-    const CellarTable &table = cellar.Table(kind);
+    const CellarTable &table = cellar.Table(*kind);
     for (int row = 0; row < table.RowCount(); ++row) {
         for (int column = 0; column < table.ColumnCount(); ++column) {
             if (column > 0)
@@ -110,14 +122,173 @@ int RunConvert(const QStringList &arguments, CliStreams &streams) {
     parser.addPositionalArgument(
         QStringLiteral("OUT"),
         QStringLiteral("The document to write; an existing file is kept as its backup copy."));
-    if (const int status =
-            ParseArguments(parser, QStringLiteral("convert"), arguments, 2, streams);
+    if (const int status = ParseArguments(parser, QStringLiteral("convert"), arguments, 2, streams);
         status >= 0)
         return status;
     Cellar cellar;
     if (!ReadDocument(parser.positionalArguments().at(0), cellar, streams))
         return kExitFailure;
     const DocumentResult result = SaveXMLFile(parser.positionalArguments().at(1), cellar);
+    if (!result.ok) {
+        streams.err << result.message << "\n";
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+int RunImport(const QStringList &arguments, CliStreams &streams) {
+    QCommandLineParser parser;
+    parser.addPositionalArgument(
+        QStringLiteral("CELLAR"),
+        QStringLiteral("The cellar document: read when it exists, else an empty cellar; written "
+                       "back afterwards, the previous file kept as its backup copy."));
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QStringLiteral("The files to import, in order: .csv or .def (exact, lower case)."),
+        QStringLiteral("FILE..."));
+    const QCommandLineOption noProducers(
+        QStringLiteral("no-auto-producers"),
+        QStringLiteral("An imported wine does not add its missing producer."));
+    const QCommandLineOption noAppellations(
+        QStringLiteral("no-auto-appellations"),
+        QStringLiteral("An imported wine does not add its missing appellation."));
+    const QCommandLineOption noSort(
+        QStringLiteral("no-sort"),
+        QStringLiteral("Do not sort the tables that received rows on all their columns."));
+    const QCommandLineOption dateOrder(
+        QStringLiteral("date-order"),
+        QStringLiteral("How dates such as 5/1/07 are read: dmy (day first) or mdy (month "
+                       "first). Default: the order of the system's short date format."),
+        QStringLiteral("order"));
+    parser.addOptions({noProducers, noAppellations, noSort, dateOrder});
+    if (const int status =
+            ParseArguments(parser, QStringLiteral("import"), arguments, 2, streams, true);
+        status >= 0)
+        return status;
+
+    CsvImportOptions csvOptions;
+    csvOptions.autoPopulateProducers = !parser.isSet(noProducers);
+    csvOptions.autoPopulateAppellations = !parser.isSet(noAppellations);
+    csvOptions.sortDataOnMultipleColumns = !parser.isSet(noSort);
+    if (parser.isSet(dateOrder)) {
+        const QString order = parser.value(dateOrder);
+        if (order == QLatin1String("dmy")) {
+            csvOptions.shortDateFormat = QStringLiteral("dd/MM/yyyy");
+        } else if (order == QLatin1String("mdy")) {
+            csvOptions.shortDateFormat = QStringLiteral("MM/dd/yyyy");
+        } else {
+            streams.err << "Unknown date order \"" << order << "\": use dmy or mdy.\n";
+            return kExitUsage;
+        }
+    }
+    DefImportOptions defOptions;
+    defOptions.sortDataOnMultipleColumns = csvOptions.sortDataOnMultipleColumns;
+
+    QStringList files = parser.positionalArguments();
+    const QString cellarPath = files.takeFirst();
+    // Every file is checked before anything is imported, so that a mistake changes nothing.
+    for (const QString &file : files) {
+        if (InterchangeFileKindOf(file) == InterchangeFileKind::None) {
+            streams.err << "Cannot import \"" << file << "\": use a .csv or .def file.\n";
+            return kExitUsage;
+        }
+    }
+    for (const QString &file : files) {
+        if (!QFileInfo(file).isFile()) {
+            streams.err << "Cannot import \"" << file << "\": there is no such file.\n";
+            return kExitFailure;
+        }
+    }
+
+    Cellar cellar;
+    if (QFileInfo::exists(cellarPath) && !ReadDocument(cellarPath, cellar, streams))
+        return kExitFailure;
+    QStringList report;
+    for (const QString &file : files) {
+        int wines = 0;
+        int producers = 0;
+        int appellations = 0;
+        int errors = 0;
+        bool ok = true;
+        QString message;
+        if (InterchangeFileKindOf(file) == InterchangeFileKind::Csv) {
+            const CsvImportResult result = ImportFromCSVFile(file, cellar, csvOptions);
+            ok = result.ok && result.fileFound;
+            message = result.message;
+            wines = result.wineCount;
+            producers = result.producerCount;
+            appellations = result.appellationCount;
+            errors = result.errorCount;
+        } else {
+            const DefImportResult result = ImportFromDEFFile(file, cellar, defOptions);
+            ok = result.ok && result.fileFound;
+            message = result.message;
+            appellations = result.importedCount;
+            errors = result.errorCount;
+        }
+        if (!ok) {
+            // Nothing is saved: the cellar stays as it was before the command.
+            streams.err << (message.isEmpty() ? QStringLiteral("Cannot import \"%1\".").arg(file)
+                                              : message)
+                        << "\n";
+            return kExitFailure;
+        }
+        report.append(QStringLiteral("%1: %2 wine(s), %3 producer(s), %4 appellation(s), "
+                                     "%5 error(s)")
+                          .arg(file)
+                          .arg(wines)
+                          .arg(producers)
+                          .arg(appellations)
+                          .arg(errors));
+    }
+    const DocumentResult saved = SaveXMLFile(cellarPath, cellar);
+    if (!saved.ok) {
+        streams.err << saved.message << "\n";
+        return kExitFailure;
+    }
+    for (const QString &line : report)
+        streams.out << line << "\n";
+    return kExitOk;
+}
+
+int RunExport(const QStringList &arguments, CliStreams &streams) {
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("CELLAR"), QStringLiteral("The cellar document."));
+    parser.addPositionalArgument(
+        QStringLiteral("OUT"),
+        QStringLiteral("The file to write, .csv or .def (exact, lower case; .def holds "
+                       "appellations only); an existing file is kept as its backup copy."));
+    const QCommandLineOption tableOption(
+        QStringLiteral("table"),
+        QStringLiteral("The table to write, whole, in document order: wines, producers or "
+                       "appellations."),
+        QStringLiteral("name"));
+    parser.addOption(tableOption);
+    if (const int status = ParseArguments(parser, QStringLiteral("export"), arguments, 2, streams);
+        status >= 0)
+        return status;
+    const std::optional<CellarTableKind> kind = TableNamed(parser.value(tableOption));
+    if (!kind) {
+        streams.err << "Unknown table \"" << parser.value(tableOption)
+                    << "\": use --table wines, producers or appellations.\n";
+        return kExitUsage;
+    }
+    const QString out = parser.positionalArguments().at(1);
+    const InterchangeFileKind format = InterchangeFileKindOf(out);
+    if (format == InterchangeFileKind::None) {
+        streams.err << "Cannot export to \"" << out << "\": use a .csv or .def file.\n";
+        return kExitUsage;
+    }
+    if (format == InterchangeFileKind::Def && *kind != CellarTableKind::Appellations) {
+        streams.err << "Cannot export to \"" << out << "\": a DEF file holds appellations only.\n";
+        return kExitUsage;
+    }
+    Cellar cellar;
+    if (!ReadDocument(parser.positionalArguments().at(0), cellar, streams))
+        return kExitFailure;
+    const CellarTable &table = cellar.Table(*kind);
+    const TextFileResult result = format == InterchangeFileKind::Csv ? ExportToCSVFile(out, &table)
+                                                                     : ExportToDEFFile(out, &table);
     if (!result.ok) {
         streams.err << result.message << "\n";
         return kExitFailure;
@@ -216,6 +387,10 @@ const QList<CliCommand> &CliCommandList() {
         {QStringLiteral("convert"),
          QStringLiteral("Reads a document and writes it back in the program's layout."),
          RunConvert},
+        {QStringLiteral("import"),
+         QStringLiteral("Imports CSV and DEF files into a document and saves it."), RunImport},
+        {QStringLiteral("export"),
+         QStringLiteral("Writes one table of a document to a CSV or DEF file."), RunExport},
         {QStringLiteral("stats"),
          QStringLiteral("Totals and date range of the wines, or one statistics list."), RunStats},
         {QStringLiteral("check"),

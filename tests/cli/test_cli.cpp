@@ -65,8 +65,18 @@ const QByteArray kCheckDocument =
 
 QByteArray ReadFile(const QString &path) {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
+
+// Appellations, a producer, two wines (dates day first) and a line of two fields.
+const QByteArray kImportCsv = "Appellation;Region;Country\r\n"
+                              "Margaux;Bordeaux;France\r\n"
+                              "Chablis;Bourgogne;France\r\n"
+                              "Clos A;Bourgogne;France;Anne\r\n"
+                              "Clos A;;Chablis;Bourgogne;France;;;;6;;;05/01/2020;;;;;;\r\n"
+                              "Mas B;;Cahors;Sud-Ouest;France;;;;1;;;;;;;;;\r\n"
+                              "two;fields\r\n";
+const QByteArray kImportDef = "# list\nPauillac\tBordeaux|France\n";
 
 } // namespace
 
@@ -78,6 +88,11 @@ private slots:
     void dump_data();
     void dump();
     void convertKeepsBackup();
+    void importIntoNewThenExisting();
+    void importOptions_data();
+    void importOptions();
+    void exportTable_data();
+    void exportTable();
     void stats_data();
     void stats();
     void statsUnreadableDate();
@@ -135,6 +150,129 @@ void TestCli::convertKeepsBackup() {
     const CliRun converted = RunCli({"dump", out});
     QCOMPARE(converted.exitCode, 0);
     QCOMPARE(converted.out, original.out);
+}
+
+void TestCli::importIntoNewThenExisting() {
+    const QString doc = m_dir.filePath("imported.xml");
+    const QString csv = m_dir.filePath("cellar.csv");
+    const QString def = m_dir.filePath("list.def");
+    WriteFile(csv, kImportCsv);
+    WriteFile(def, kImportDef);
+
+    const CliRun run = RunCli({"import", doc, csv, def});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.isEmpty(), run.err.constData());
+    QCOMPARE(run.out, (csv + ": 2 wine(s), 1 producer(s), 2 appellation(s), 1 error(s)\n" + def +
+                       ": 0 wine(s), 0 producer(s), 1 appellation(s), 0 error(s)\n")
+                          .toUtf8());
+    // Sorted on all columns; counts from the wines, auto-populated rows included.
+    QCOMPARE(RunCli({"dump", doc, "--table", "appellations"}).out,
+             QByteArray("Margaux\tBordeaux\tFrance\t0\nPauillac\tBordeaux\tFrance\t0\n"
+                        "Chablis\tBourgogne\tFrance\t1\nCahors\tSud-Ouest\tFrance\t1\n"));
+    QCOMPARE(RunCli({"dump", doc, "--table", "producers"}).out,
+             QByteArray("Clos A\tBourgogne\tFrance\tAnne\t\t1\nMas B\tSud-Ouest\tFrance\t\t\t1\n"));
+    QCOMPARE(RunCli({"info", doc}).out,
+             QByteArray("wines\t2\nproducers\t2\nappellations\t4\nbottles\t7\n"));
+
+    // Into the existing cellar: wines appended again, the previous file kept as its backup.
+    const QByteArray first = ReadFile(doc);
+    QCOMPARE(RunCli({"import", doc, csv}).exitCode, 0);
+    QCOMPARE(ReadFile(m_dir.filePath("imported.~xml")), first);
+    QCOMPARE(RunCli({"info", doc}).out,
+             QByteArray("wines\t4\nproducers\t2\nappellations\t4\nbottles\t14\n"));
+
+    // A file that cannot be imported saves nothing, also what the files before it held.
+    const QByteArray before = ReadFile(doc);
+    const CliRun failed = RunCli({"import", doc, csv, m_dir.filePath("missing.csv")});
+    QCOMPARE(failed.exitCode, 1);
+    QCOMPARE(ReadFile(doc), before);
+}
+
+void TestCli::importOptions_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("no auto producers") << QStringList{"--no-auto-producers"} << "producers"
+                                       << QByteArray("Clos A\tBourgogne\tFrance\tAnne\t\t1\n");
+    QTest::newRow("no auto appellations")
+        << QStringList{"--no-auto-appellations"} << "appellations"
+        << QByteArray("Margaux\tBordeaux\tFrance\t0\nChablis\tBourgogne\tFrance\t1\n");
+    QTest::newRow("no sort") << QStringList{"--no-sort"} << "appellations"
+                             << QByteArray("Margaux\tBordeaux\tFrance\t0\n"
+                                           "Chablis\tBourgogne\tFrance\t1\n"
+                                           "Cahors\tSud-Ouest\tFrance\t1\n");
+    QTest::newRow("day first") << QStringList{"--date-order", "dmy"} << "wines"
+                               << QByteArray("2020-01-05");
+    QTest::newRow("month first") << QStringList{"--date-order", "mdy"} << "wines"
+                                 << QByteArray("2020-05-01");
+}
+
+void TestCli::importOptions() {
+    QFETCH(QStringList, options);
+    QFETCH(QString, table);
+    QFETCH(QByteArray, expected);
+    const QString doc = m_dir.filePath("options.xml");
+    QFile::remove(doc);
+    const QString csv = m_dir.filePath("options.csv");
+    WriteFile(csv, kImportCsv);
+    const CliRun run = RunCli(QStringList{"import"} + options + QStringList{doc, csv});
+    QCOMPARE(run.exitCode, 0);
+    const QByteArray dump = RunCli({"dump", doc, "--table", table}).out;
+    if (table == "wines")
+        QVERIFY2(dump.contains("\t" + expected + "\t"), dump.constData());
+    else
+        QCOMPARE(dump, expected);
+}
+
+void TestCli::exportTable_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("appellations as CSV")
+        << "appellations"
+        << "out.csv"
+        << QByteArray("\"Appellation\",\"Region\",\"Country\"\r\n\"Chablis\",\"\",\"\"\r\n");
+    QTest::newRow("producers as CSV")
+        << "producers"
+        << "out.csv"
+        << QByteArray("\"Producer\",\"Region\",\"Country\",\"Winemakers\",\"Notes\"\r\n"
+                      "\"Clos A\",\"\",\"France\",\"\",\"\"\r\n");
+    QTest::newRow("wines as CSV, document order, quotes doubled")
+        << "wines"
+        << "out.csv"
+        << QByteArray("\"Producer\",\"Cuvee\",\"Appellation\",\"Region\",\"Country\","
+                      "\"Vintage\",\"Color\",\"Grape Varieties\",\"Quantity\",\"Volume\","
+                      "\"Closure Type\",\"Date Purchased\",\"Location Purchased\",\"Date "
+                      "Opened\",\"Rating\",\"Drink By\",\"Sweetness\",\"Alcohol Content (%)\","
+                      "\"Notes\"\r\n"
+                      "\"Clos A\",\"\",\"Chablis\"" +
+                      QByteArray(",\"\"").repeated(5) + ",\"6\"" + QByteArray(",\"\"").repeated(9) +
+                      ",\"say \"\"tab\"\"\tline\nback\\slash\"\r\n"
+                      "\"Clos A\",\"R\xc3\xa9serve\"" +
+                      QByteArray(",\"\"").repeated(6) + ",\"NV\"" +
+                      QByteArray(",\"\"").repeated(10) + "\r\n" + "\"\"" +
+                      QByteArray(",\"\"").repeated(7) + ",\"12\"" +
+                      QByteArray(",\"\"").repeated(10) + "\r\n")
+               .replace("R\xc3\xa9serve", "R\xe9serve");
+    QTest::newRow("appellations as DEF") << "appellations"
+                                         << "out.def" << QByteArray("Chablis\t|\r\n");
+}
+
+void TestCli::exportTable() {
+    QFETCH(QString, table);
+    QFETCH(QString, out);
+    QFETCH(QByteArray, bytes);
+    const QString doc = m_dir.filePath("export.xml");
+    QByteArray document = kDocument;
+    WriteFile(doc, document.replace("Notes=\"tab", "Notes=\"say &quot;tab&quot;"));
+    const QString path = m_dir.filePath(out);
+    WriteFile(path, "old");
+    const CliRun run = RunCli({"export", doc, "--table", table, path});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.isEmpty(), run.err.constData());
+    QCOMPARE(ReadFile(path), bytes);
+    QCOMPARE(ReadFile(path.chopped(3) + "~" + out.right(3)), QByteArray("old"));
 }
 
 void TestCli::stats_data() {
@@ -226,10 +364,41 @@ void TestCli::errors_data() {
     QTest::newRow("no command") << QStringList{} << 2 << "Usage";
     QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << "frobnicate";
     QTest::newRow("missing file") << QStringList{"info"} << 2 << "--help";
-    QTest::newRow("unknown table") << QStringList{"dump", "x.xml", "--table", "grapes"} << 2
-                                   << "grapes";
+    QTest::newRow("unknown table")
+        << QStringList{"dump", "x.xml", "--table", "grapes"} << 2 << "grapes";
     QTest::newRow("file not found") << QStringList{"info", "@DIR@/none.xml"} << 1 << "none.xml";
     QTest::newRow("malformed") << QStringList{"info", "@DIR@/bad.xml"} << 1 << "bad.xml";
+    QTest::newRow("import: nothing to import")
+        << QStringList{"import", "@DIR@/c.xml"} << 2 << "at least 2";
+    QTest::newRow("import: extension in upper case")
+        << QStringList{"import", "@DIR@/c.xml", "@DIR@/good.csv", "@DIR@/list.CSV"} << 2
+        << "list.CSV";
+    QTest::newRow("import: no extension")
+        << QStringList{"import", "@DIR@/c.xml", "@DIR@/list"} << 2 << "list";
+    QTest::newRow("import: no such file")
+        << QStringList{"import", "@DIR@/c.xml", "@DIR@/good.csv", "@DIR@/none.def"} << 1
+        << "none.def";
+    QTest::newRow("import: unknown date order")
+        << QStringList{"import", "--date-order", "ymd", "@DIR@/c.xml", "@DIR@/good.csv"} << 2
+        << "ymd";
+    QTest::newRow("import: malformed cellar")
+        << QStringList{"import", "@DIR@/bad.xml", "@DIR@/good.csv"} << 1 << "bad.xml";
+    QTest::newRow("import: cellar cannot be written")
+        << QStringList{"import", "@DIR@/gone/c.xml", "@DIR@/good.csv"} << 1 << "c.xml";
+    QTest::newRow("export: no table")
+        << QStringList{"export", "@DIR@/good.xml", "@DIR@/out.csv"} << 2 << "--table";
+    QTest::newRow("export: extension in upper case")
+        << QStringList{"export", "@DIR@/good.xml", "--table", "wines", "@DIR@/out.CSV"} << 2
+        << "out.CSV";
+    QTest::newRow("export: wines to DEF")
+        << QStringList{"export", "@DIR@/good.xml", "--table", "wines", "@DIR@/out.def"} << 2
+        << "out.def";
+    QTest::newRow("export: no such document")
+        << QStringList{"export", "@DIR@/none.xml", "--table", "wines", "@DIR@/out.csv"} << 1
+        << "none.xml";
+    QTest::newRow("export: cannot be written")
+        << QStringList{"export", "@DIR@/good.xml", "--table", "wines", "@DIR@/gone/out.csv"} << 1
+        << "out.csv";
     QTest::newRow("unknown list") << QStringList{"stats", "x.xml", "--list", "grapes"} << 2
                                   << "grapes";
 }
@@ -238,12 +407,18 @@ void TestCli::errors() {
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QString, message);
-    WriteFile(m_dir.filePath("bad.xml"), "<Cuvarium>\n<Wines>\n<Wine Producer=\"x\">\n</Cuvarium>\n");
+    WriteFile(m_dir.filePath("bad.xml"),
+              "<Cuvarium>\n<Wines>\n<Wine Producer=\"x\">\n</Cuvarium>\n");
+    WriteFile(m_dir.filePath("good.xml"), kDocument);
+    WriteFile(m_dir.filePath("good.csv"), kImportCsv);
+    WriteFile(m_dir.filePath("list.CSV"), kImportCsv);
     arguments.replaceInStrings("@DIR@", m_dir.path());
     const CliRun run = RunCli(arguments);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY(run.out.isEmpty());
     QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
+    // A failed import writes no cellar.
+    QVERIFY(!QFile::exists(m_dir.filePath("c.xml")));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -143,6 +143,7 @@ void TestDefFile::importLines() {
     QCOMPARE(result.errorCount, errors);
     QVERIFY(!result.stopped);
     QCOMPARE(Dump(cellar.Appellations()), after);
+    QCOMPARE(result.changed, after != before); // what the modified mark follows
     QVERIFY(cellar.AppellationsChanged()); // also when nothing was imported
     QCOMPARE(cellar.Wines().RowCount() + cellar.Producers().RowCount(), 0);
     QVERIFY(!cellar.Appellations().IsUpdating());

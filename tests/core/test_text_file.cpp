@@ -139,6 +139,16 @@ private slots:
         QVERIFY(content.ok);
         QCOMPARE(content.lines, lines);
         QVERIFY(trickle.reads >= bytes.size());
+
+        // The whole text keeps the line breaks as they stand; cut as above it gives the lines.
+        TrickleDevice whole(bytes);
+        const TextFileText text = ReadTextFileText(whole, "whole.csv");
+        QVERIFY(text.ok);
+        QString cut = text.text;
+        cut.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+        if (cut.endsWith(u'\n'))
+            cut.chop(1);
+        QCOMPARE(text.text.isEmpty() ? QStringList() : cut.split(u'\n'), lines);
     }
 
     // The reader decodes in pieces of about a megabyte: lines that cross a piece, a CR LF split

@@ -1,24 +1,10 @@
 #include "CsvListWriter.h"
 
+#include "CsvWriter.h"
+
 #include <QCollator>
 
 #include <algorithm>
-
-namespace {
-
-QString CsvLine(const QStringList &cells) {
-    QString line;
-    for (const QString &cell : cells) {
-        if (!line.isEmpty())
-            line += u',';
-        line += u'"';
-        line += QString(cell).replace(u'"', QLatin1String("\"\""));
-        line += u'"';
-    }
-    return line;
-}
-
-} // namespace
 
 TextFileResult SaveListViewToCSVFile(const QStringList &captions, const QList<QStringList> &rows,
                                      const QString &path, bool withCaptionLine,

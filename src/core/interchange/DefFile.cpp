@@ -4,6 +4,7 @@
 #include "cellar/CellarColumn.h"
 #include "cellar/CellarSorter.h"
 #include "cellar/CellarTable.h"
+#include "cellar/CellarUpdateGuard.h"
 #include "text/TQelBreakApart.h"
 
 #include <QFileInfo>
@@ -15,19 +16,6 @@ namespace {
 const QString kFieldSeparator = QStringLiteral("\t");
 constexpr QChar kPlaceSeparator = u'|';
 constexpr QChar kCommentMark = u'#';
-
-// Keeps the three tables in one bulk update for as long as it lives, so that the views refresh
-// once however the import ends.
-class CellarUpdateGuard {
-public:
-    explicit CellarUpdateGuard(Cellar &cellar) : m_cellar(cellar) { m_cellar.BeginUpdate(); }
-    ~CellarUpdateGuard() { m_cellar.EndUpdate(); }
-    CellarUpdateGuard(const CellarUpdateGuard &) = delete;
-    CellarUpdateGuard &operator=(const CellarUpdateGuard &) = delete;
-
-private:
-    Cellar &m_cellar;
-};
 
 bool KeepGoing(const DefProgress &progress, qint64 done, qint64 total) {
     return !progress || progress(done, total);
@@ -82,10 +70,14 @@ DefImportResult ImportFromDEFFile(const QString &path, Cellar &cellar,
             // The key index makes this lookup constant time; an unchanged caption keeps it valid.
             const int row = appellations.FindListItem(key, AppellationColumn::Appellation);
             if (row >= 0) {
+                result.changed = result.changed ||
+                                 appellations.Cell(row, AppellationColumn::Region) != region ||
+                                 appellations.Cell(row, AppellationColumn::Country) != country;
                 appellations.SetCell(row, AppellationColumn::Region, region);
                 appellations.SetCell(row, AppellationColumn::Country, country);
             } else {
                 appellations.AppendRow({key, region, country}, 0);
+                result.changed = true;
             }
             ++result.importedCount;
         }

@@ -44,6 +44,8 @@ struct DefImportResult {
     int errorCount = 0;
     // The progress callback asked to stop; the rows imported until then stay.
     bool stopped = false;
+    // A row was added or a cell changed: what the document's modified mark follows.
+    bool changed = false;
 };
 
 // Imports an appellation list into the Appellations table. A row whose key is already present

@@ -188,18 +188,29 @@ QStringList DecodeTextFile(QByteArrayView bytes) {
     return ReadTextFile(buffer, QString()).lines;
 }
 
-TextFileContent ReadTextFile(QIODevice &device, const QString &fileName) {
-    if (!device.isOpen() && !device.open(QIODevice::ReadOnly))
-        return ReadFailure(Message(QT_TRANSLATE_NOOP("TextFile", "Cannot open file \"%1\". %2"),
-                                   fileName, device.errorString()));
-    if (!device.isReadable())
-        return ReadFailure(Message(QT_TRANSLATE_NOOP("TextFile", "Cannot read file \"%1\". %2"),
-                                   fileName, device.errorString()));
-    if (!device.isSequential() && device.size() - device.pos() > kMaxTextFileSize)
-        return ReadFailure(TooLargeMessage(fileName));
+namespace {
 
-    TextFileContent content;
-    LineCollector collector(content.lines);
+// Decodes a device piece by piece and hands each decoded piece to feed, which returns false when
+// the text is more than the reader accepts. Returns an empty text on success, else the message.
+// Opens the device for reading when it is not open yet; an empty text when it can be read, else
+// the message.
+QString OpenForReading(QIODevice &device, const QString &fileName) {
+    if (!device.isOpen() && !device.open(QIODevice::ReadOnly))
+        return Message(QT_TRANSLATE_NOOP("TextFile", "Cannot open file \"%1\". %2"), fileName,
+                       device.errorString());
+    if (!device.isReadable())
+        return Message(QT_TRANSLATE_NOOP("TextFile", "Cannot read file \"%1\". %2"), fileName,
+                       device.errorString());
+    if (!device.isSequential() && device.size() - device.pos() > kMaxTextFileSize)
+        return TooLargeMessage(fileName);
+    return {};
+}
+
+template <typename Feed>
+QString DecodeDevice(QIODevice &device, const QString &fileName, Feed &&feed) {
+    if (QString failure = OpenForReading(device, fileName); !failure.isEmpty())
+        return failure;
+
     std::optional<PieceDecoder> decoder;
     Encoding encoding = Encoding::Ansi;
     QByteArray pending;
@@ -210,14 +221,13 @@ TextFileContent ReadTextFile(QIODevice &device, const QString &fileName) {
         const qsizetype kept = pending.size();
         pending.resize(kept + kReadPieceSize);
         const qint64 got = device.read(pending.data() + kept, kReadPieceSize);
-        if (got < 0) {
-            return ReadFailure(Message(QT_TRANSLATE_NOOP("TextFile", "Cannot read file \"%1\". %2"),
-                                       fileName, device.errorString()));
-        }
+        if (got < 0)
+            return Message(QT_TRANSLATE_NOOP("TextFile", "Cannot read file \"%1\". %2"), fileName,
+                           device.errorString());
         pending.resize(kept + got);
         total += got;
         if (total > kMaxTextFileSize)
-            return ReadFailure(TooLargeMessage(fileName));
+            return TooLargeMessage(fileName);
         atEnd = got == 0;
 
         if (!decoder) {
@@ -242,10 +252,54 @@ TextFileContent ReadTextFile(QIODevice &device, const QString &fileName) {
         if (pending.capacity() > 4 * kReadPieceSize)
             pending = QByteArray(pending.constData(), pending.size());
         searchFrom = 0;
-        if (!collector.Feed(std::move(text)))
-            return ReadFailure(TooLargeMessage(fileName));
+        if (!feed(std::move(text)))
+            return TooLargeMessage(fileName);
     }
+    return {};
+}
+
+} // namespace
+
+TextFileContent ReadTextFile(QIODevice &device, const QString &fileName) {
+    TextFileContent content;
+    LineCollector collector(content.lines);
+    QString failure = DecodeDevice(
+        device, fileName, [&collector](QString text) { return collector.Feed(std::move(text)); });
+    if (!failure.isEmpty())
+        return ReadFailure(failure);
     return content;
+}
+
+TextFileText ReadTextFileText(QIODevice &device, const QString &fileName) {
+    TextFileText result;
+    const auto fail = [&result](QString message) {
+        result.ok = false;
+        result.message = std::move(message);
+        return result;
+    };
+    if (QString failure = OpenForReading(device, fileName); !failure.isEmpty())
+        return fail(std::move(failure));
+    // The whole text is kept anyway: read all bytes and decode them in one go.
+    QByteArray bytes;
+    if (!device.isSequential())
+        bytes.reserve(qsizetype(device.size() - device.pos()) + kReadPieceSize);
+    for (;;) {
+        const qsizetype kept = bytes.size();
+        bytes.resize(kept + kReadPieceSize);
+        const qint64 got = device.read(bytes.data() + kept, kReadPieceSize);
+        if (got < 0)
+            return fail(Message(QT_TRANSLATE_NOOP("TextFile", "Cannot read file \"%1\". %2"),
+                                fileName, device.errorString()));
+        bytes.resize(kept + got);
+        if (bytes.size() > kMaxTextFileSize)
+            return fail(TooLargeMessage(fileName));
+        if (got == 0)
+            break;
+    }
+    const Detected detected = DetectEncoding(bytes);
+    result.text =
+        PieceDecoder(detected.encoding).Decode(QByteArrayView(bytes).sliced(detected.bomSize));
+    return result;
 }
 
 TextFileContent ReadTextFile(const QString &path) {
@@ -254,6 +308,18 @@ TextFileContent ReadTextFile(const QString &path) {
         return ReadFailure(Message(QT_TRANSLATE_NOOP("TextFile", "Cannot open file \"%1\". %2"),
                                    path, file.errorString()));
     return ReadTextFile(file, path);
+}
+
+TextFileText ReadTextFileText(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        TextFileText result;
+        result.ok = false;
+        result.message = Message(QT_TRANSLATE_NOOP("TextFile", "Cannot open file \"%1\". %2"), path,
+                                 file.errorString());
+        return result;
+    }
+    return ReadTextFileText(file, path);
 }
 
 QByteArray EncodeTextFile(const QStringList &lines) {
@@ -272,25 +338,36 @@ QByteArray EncodeTextFile(const QStringList &lines) {
     return bytes;
 }
 
-TextFileResult WriteTextFile(QIODevice &device, const QStringList &lines, const QString &fileName) {
+QByteArray EncodeTextFilePiece(QStringView text, TextFileEncoding encoding, bool *lossless) {
+    if (encoding == TextFileEncoding::Ansi)
+        return EncodeAnsi(text, lossless);
+    if (lossless)
+        *lossless = true;
+    return text.toUtf8();
+}
+
+QByteArrayView TextFileStart(TextFileEncoding encoding) {
+    return encoding == TextFileEncoding::Utf8WithBom ? QByteArrayView(kUtf8Bom) : QByteArrayView();
+}
+
+TextFileResult WriteTextFileBytes(QIODevice &device, QByteArrayView bytes,
+                                  const QString &fileName) {
     if (!device.isOpen() && !device.open(QIODevice::WriteOnly))
         return WriteFailure(Message(QT_TRANSLATE_NOOP("TextFile", "Cannot create file \"%1\". %2"),
                                     fileName, device.errorString()));
-    const QByteArray bytes = EncodeTextFile(lines);
-    if (device.write(bytes) != bytes.size())
+    if (device.write(bytes.data(), bytes.size()) != bytes.size())
         return WriteFailure(Message(QT_TRANSLATE_NOOP("TextFile", "Cannot write file \"%1\". %2"),
                                     fileName, device.errorString()));
     return {};
 }
 
-TextFileResult WriteTextFile(const QString &path, const QStringList &lines) {
-    const QByteArray bytes = EncodeTextFile(lines);
+TextFileResult WriteTextFileBytes(const QString &path, QByteArrayView bytes) {
     MakeBackupCopy(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return WriteFailure(Message(QT_TRANSLATE_NOOP("TextFile", "Cannot create file \"%1\". %2"),
                                     path, file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
+    if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return WriteFailure(
@@ -300,4 +377,12 @@ TextFileResult WriteTextFile(const QString &path, const QStringList &lines) {
         return WriteFailure(Message(QT_TRANSLATE_NOOP("TextFile", "Cannot write file \"%1\". %2"),
                                     path, file.errorString()));
     return {};
+}
+
+TextFileResult WriteTextFile(QIODevice &device, const QStringList &lines, const QString &fileName) {
+    return WriteTextFileBytes(device, EncodeTextFile(lines), fileName);
+}
+
+TextFileResult WriteTextFile(const QString &path, const QStringList &lines) {
+    return WriteTextFileBytes(path, EncodeTextFile(lines));
 }

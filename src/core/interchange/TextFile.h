@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 class QIODevice;
 
@@ -33,6 +34,14 @@ struct TextFileContent {
     QString message;
 };
 
+// Outcome of reading a file as one text; on failure text is empty and message names the file and
+// the reason.
+struct TextFileText {
+    QString text;
+    bool ok = true;
+    QString message;
+};
+
 // Larger files are refused rather than exhausting memory (a line costs memory of its own, so a
 // file of empty lines is limited by its number of lines).
 inline constexpr qint64 kMaxTextFileSize = qint64(1) << 30;
@@ -44,6 +53,10 @@ QStringList DecodeTextFile(QByteArrayView bytes);
 // fileName is the name used in messages.
 TextFileContent ReadTextFile(QIODevice &device, const QString &fileName);
 TextFileContent ReadTextFile(const QString &path);
+// The decoded text with its line breaks as they stand, for formats whose values may hold line
+// breaks; the same encoding detection and size limit as ReadTextFile.
+TextFileText ReadTextFileText(QIODevice &device, const QString &fileName);
+TextFileText ReadTextFileText(const QString &path);
 
 // The bytes of a text file holding the lines.
 QByteArray EncodeTextFile(const QStringList &lines);
@@ -52,3 +65,16 @@ TextFileResult WriteTextFile(QIODevice &device, const QStringList &lines, const 
 // Keeps the previous file as its backup copy, then replaces it safely: when the write fails the
 // previous file stays whole.
 TextFileResult WriteTextFile(const QString &path, const QStringList &lines);
+
+// For writers that encode the pieces of a file themselves (each distinct text once): the file is
+// in the 8-bit code page when every piece is, else UTF-8 after a byte order mark.
+enum class TextFileEncoding { Ansi, Utf8WithBom };
+// A piece of a file's text; with Ansi, *lossless becomes false when a character has no byte.
+QByteArray EncodeTextFilePiece(QStringView text, TextFileEncoding encoding,
+                               bool *lossless = nullptr);
+// What a file in the encoding begins with (the byte order mark, or nothing).
+QByteArrayView TextFileStart(TextFileEncoding encoding);
+// Writes the bytes of a whole file, to a device or, with the backup copy and the safe
+// replacement, to a path.
+TextFileResult WriteTextFileBytes(QIODevice &device, QByteArrayView bytes, const QString &fileName);
+TextFileResult WriteTextFileBytes(const QString &path, QByteArrayView bytes);
