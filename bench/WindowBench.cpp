@@ -21,6 +21,7 @@ public:
     QString openPath;
 
     bool AskYesNo(const QString &) override { return false; }
+    Answer AskYesNoCancel(const QString &) override { return Answer::No; }
     void ShowError(const QString &text) override { qWarning("%s", qPrintable(text)); }
     void ShowWarning(const QString &) override {}
     void ShowInformation(const QString &) override {}

@@ -13,8 +13,10 @@
 // any command headless and assert the exact texts the user would have seen.
 class ScriptedPrompter : public Prompter {
 public:
-    QStringList asked;            // every text shown, prefixed by its kind ("yesno: ...")
-    QQueue<bool> yesNoAnswers;    // answers of AskYesNo; No when the queue is empty
+    QStringList asked; // every text shown, prefixed by its kind ("yesno: ...")
+    QQueue<bool> yesNoAnswers;
+    QQueue<Answer> yesNoCancelAnswers; // answers of AskYesNoCancel; No when the queue is empty //
+                                       // answers of AskYesNo; No when the queue is empty
     QQueue<QString> fileAnswers;  // paths chosen in file dialogs; cancel when empty
     QQueue<bool> checkBoxAnswers; // ticks of warning check boxes; unticked when empty
     QList<FileDialogRequest> fileRequests;
@@ -24,6 +26,10 @@ public:
     bool AskYesNo(const QString &text) override {
         asked.append(QStringLiteral("yesno: ") + text);
         return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
+    }
+    Answer AskYesNoCancel(const QString &text) override {
+        asked.append(QStringLiteral("yesnocancel: ") + text);
+        return yesNoCancelAnswers.isEmpty() ? Answer::No : yesNoCancelAnswers.dequeue();
     }
     void ShowError(const QString &text) override { asked.append(QStringLiteral("error: ") + text); }
     void ShowWarning(const QString &text) override {

@@ -96,6 +96,10 @@ private slots:
     void wineColours();
     void countsFollowTheSortedOrder();
     void checkForUpdatesWithF9();
+    void userImportsMarkTheDocument();
+    void cancelAtTheSaveQuestion_data();
+    void cancelAtTheSaveQuestion();
+    void csvImportAndExport();
 };
 
 void TestMainWindow::initTestCase() {
@@ -179,26 +183,26 @@ void TestMainWindow::saveCurrentPrompt() {
     const MainActions &a = w.Actions();
     TRIGGER(a.newDocument); // nothing to save
     QVERIFY(f.prompter.asked.isEmpty());
-    // Rows imported into a never-saved document are offered, although the mark is clear.
+    // Rows the user imported are a change to save.
     const QString def = f.Write("few.def", "Margaux\tBordeaux|France\r\n");
     f.Drop({def});
-    QVERIFY(!w.Modified());
+    QVERIFY(w.Modified());
     TRIGGER(a.newDocument); // answered No
     QCOMPARE(f.prompter.TakeAsked(),
-             QStringLiteral("yesno: Do you want to save the current file?"));
+             QStringLiteral("yesnocancel: Do you want to save the current file?"));
     QCOMPARE(w.Data().TotalRowCount(), 0);
     // Yes on a new document goes to Save As; cancelling it saves nothing.
     f.Drop({def});
-    f.prompter.yesNoAnswers.enqueue(true);
+    f.prompter.yesNoCancelAnswers.enqueue(Prompter::Answer::Yes);
     TRIGGER(a.newDocument);
     QCOMPARE(f.prompter.TakeAsked(),
-             QStringLiteral("yesno: Do you want to save the current file?\nsave: Save As"));
+             QStringLiteral("yesnocancel: Do you want to save the current file?\nsave: Save As"));
     QCOMPARE(w.Data().Appellations().RowCount(), 1); // not saved, so not thrown away either
     // No, then a cancelled Open: nothing replaced the tables, so the mark stays.
     w.SetModified(true);
     TRIGGER(a.open);
     QCOMPARE(f.prompter.TakeAsked(),
-             QStringLiteral("yesno: Do you want to save the current file?\nopen: Open"));
+             QStringLiteral("yesnocancel: Do you want to save the current file?\nopen: Open"));
     QVERIFY(w.Modified());
     QCOMPARE(w.Data().Appellations().RowCount(), 1);
 }
@@ -241,10 +245,10 @@ void TestMainWindow::failedOpenKeepsDocument() {
     const QString bad = f.Write(
         "bad.xml",
         "<?xml version=\"1.0\"?>\n<Cuvarium>\n<Wines>\n<Wine Producer=\"x\">\n</Cuvarium>\n");
-    f.prompter.yesNoAnswers.enqueue(false); // do not save the open document first
+    f.prompter.yesNoCancelAnswers.enqueue(Prompter::Answer::No); // do not save first
     f.Open(bad);
     QCOMPARE(f.prompter.TakeAsked(),
-             "yesno: Do you want to save the current file?\nopen: Open\nerror: The file \"" +
+             "yesnocancel: Do you want to save the current file?\nopen: Open\nerror: The file \"" +
                  QDir::toNativeSeparators(bad) +
                  "\" is not a valid XML document: Start-end tags mismatch at line 5, column 3.");
     QCOMPARE(w.Data().Wines().RowCount(), 2);
@@ -266,10 +270,15 @@ void TestMainWindow::saveRules() {
     QVERIFY(f.prompter.asked.isEmpty());
     QVERIFY(!w.Modified());
     QVERIFY(QFileInfo(f.Path("save.~xml")).isFile());
-    // Save As with another extension saves nothing and says nothing.
-    f.prompter.fileAnswers.enqueue(f.Path("other.txt"));
-    TRIGGER(a.saveAs);
-    QVERIFY(!QFileInfo(f.Path("other.txt")).exists());
+    // Save As with another extension saves nothing and says why; so does an upper-case one.
+    for (const char *name : {"other.txt", "UPPER.XML"}) {
+        f.prompter.fileAnswers.enqueue(f.Path(name));
+        TRIGGER(a.saveAs);
+        QVERIFY(!QFileInfo(f.Path(name)).exists());
+        QCOMPARE(f.prompter.TakeAsked(),
+                 "save: Save As\nerror: The file \"" + QDir::toNativeSeparators(f.Path(name)) +
+                     "\" has not been saved: the name of a cellar document ends with \".xml\".");
+    }
     QCOMPARE(w.CurrentDocumentPath(), path);
     FileDialogRequest request = f.prompter.fileRequests.last();
     QCOMPARE(request.title, QStringLiteral("Save As"));
@@ -451,18 +460,18 @@ void TestMainWindow::shutdownStoresValues() {
     TRIGGER(w.Actions().exit); // answered No: closes without saving
     QVERIFY(!w.isVisible());
     QCOMPARE(f.prompter.TakeAsked(),
-             QStringLiteral("yesno: Do you want to save the current file?"));
+             QStringLiteral("yesnocancel: Do you want to save the current file?"));
     TQelRegistryEnhanced &store = w.Settings();
     QCOMPARE(store.GetValue("TopCountry").toString(), QStringLiteral("France"));
     QCOMPARE(store.GetMenu("History Lists\\Open").value(), QStringList({"/a.xml"}));
     // Yes with a save that does not happen (Save As cancelled) keeps the window open.
     w.show();
     w.SetModified(true);
-    f.prompter.yesNoAnswers.enqueue(true);
+    f.prompter.yesNoCancelAnswers.enqueue(Prompter::Answer::Yes);
     TRIGGER(w.Actions().exit);
     QVERIFY(w.isVisible());
     QCOMPARE(f.prompter.TakeAsked(),
-             QStringLiteral("yesno: Do you want to save the current file?\nsave: Save As"));
+             QStringLiteral("yesnocancel: Do you want to save the current file?\nsave: Save As"));
     QCOMPARE(store.GetMenu("History Lists\\Import").value(), QStringList({"/b.def"}));
     QVERIFY(store.GetValue("FormInfo\\Main Window").toString().endsWith("wsNormal"));
 }
@@ -596,6 +605,133 @@ void TestMainWindow::checkForUpdatesWithF9() {
     QVERIFY2(memo.startsWith("This update list did not come over a secure connection"),
              qPrintable(memo));
     QVERIFY(!downloadEnabled);
+}
+
+void TestMainWindow::userImportsMarkTheDocument() {
+    MainWindowFixture f;
+    MainWindow &w = f.Window();
+    w.Start({});
+    w.show();
+    f.Open(f.Write("open.xml", kSmallCellar));
+    f.prompter.TakeAsked();
+    QVERIFY(!w.Modified());
+    // A dropped list adds a row: Exit offers to save it; Cancel keeps the window.
+    const QString def = f.Write("more.def", "Pomerol\tBordeaux|France\r\n");
+    f.Drop({def});
+    QVERIFY(w.Modified());
+    QVERIFY(w.Actions().save->isEnabled());
+    f.prompter.yesNoCancelAnswers.enqueue(Prompter::Answer::Cancel);
+    TRIGGER(w.Actions().exit);
+    QVERIFY(w.isVisible());
+    QCOMPARE(f.prompter.TakeAsked(),
+             QStringLiteral("yesnocancel: Do you want to save the current file?"));
+    // Saved, then the same list again from the recent imports: nothing changes, no mark.
+    TRIGGER(w.Actions().save);
+    QVERIFY(!w.Modified());
+    w.RecentImports().actions().at(0)->trigger();
+    QVERIFY(!w.Modified());
+    // A changed region is a change.
+    f.Write("more.def", "Pomerol\tBordeaux/Libournais|France\r\n");
+    w.RecentImports().actions().at(0)->trigger();
+    QVERIFY(w.Modified());
+    QVERIFY(f.prompter.asked.isEmpty());
+}
+
+void TestMainWindow::cancelAtTheSaveQuestion_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("exit") << "exit";
+    QTest::newRow("new") << "new";
+    QTest::newRow("open") << "open";
+    QTest::newRow("recent document") << "recent";
+    QTest::newRow("dropped document") << "drop";
+}
+
+// Escape or closing the box answers Cancel: the window, the tables and the mark stay as they
+// were, and nothing else is asked.
+void TestMainWindow::cancelAtTheSaveQuestion() {
+    QFETCH(QString, command);
+    MainWindowFixture f;
+    MainWindow &w = f.Window();
+    w.Start({});
+    w.show();
+    const QString first = f.Write("first.xml", kSmallCellar);
+    const QString other = f.Write("other.xml", kSmallCellar);
+    f.Open(first);
+    w.Data().Wines().AppendRow({"Unsaved"});
+    w.SetModified(true);
+    f.prompter.TakeAsked();
+    f.prompter.yesNoCancelAnswers.enqueue(Prompter::Answer::Cancel);
+    f.prompter.fileAnswers.enqueue(other);
+    w.RecentDocuments().SetEntries({other});
+    if (command == "exit")
+        TRIGGER(w.Actions().exit);
+    else if (command == "new")
+        TRIGGER(w.Actions().newDocument);
+    else if (command == "open")
+        TRIGGER(w.Actions().open);
+    else if (command == "recent")
+        w.RecentDocuments().actions().at(0)->trigger();
+    else
+        f.Drop({other});
+    QCOMPARE(f.prompter.TakeAsked(),
+             QStringLiteral("yesnocancel: Do you want to save the current file?"));
+    QVERIFY(w.isVisible());
+    QVERIFY(w.Modified());
+    QCOMPARE(w.CurrentDocumentPath(), first);
+    QCOMPARE(w.Data().Wines().RowCount(), 3);
+}
+
+void TestMainWindow::csvImportAndExport() {
+    MainWindowFixture f;
+    MainWindow &w = f.Window();
+    w.Start({});
+    w.show();
+    const MainActions &a = w.Actions();
+    // Import: ".csv" exactly; the page of what was read comes to the front.
+    const QString upper =
+        f.Write("LIST.CSV", "Appellation;Region;Country\r\nMargaux;Bordeaux;France\r\n");
+    f.prompter.fileAnswers.enqueue(upper);
+    TRIGGER(a.import);
+    QCOMPARE(w.Data().Appellations().RowCount(), 0);
+    const QString list = f.Write(
+        "list.csv", "Appellation;Region;Country\r\nMargaux;Bordeaux;France\r\nnot;a line\r\n");
+    f.prompter.fileAnswers.enqueue(list);
+    TRIGGER(a.import);
+    QCOMPARE(w.Data().Appellations().RowCells(0), QStringList({"Margaux", "Bordeaux", "France"}));
+    QCOMPARE(w.ActivePage(), CellarTableKind::Appellations);
+    QVERIFY(w.Modified());
+    QCOMPARE(
+        f.prompter.TakeAsked(),
+        QStringLiteral("open: Import\nopen: Import\nerror: 1 error(s) found while importing."));
+    QCOMPARE(w.RecentImports().Entries().first(), list);
+    // A dropped CSV file and a recent-imports entry import too; wines are always appended.
+    const QString wines = f.Write(
+        "wines.csv",
+        "\"Clos A\",\"\",\"Margaux\",\"Bordeaux\",\"France\",\"2015\",\"Red\",\"Merlot, Malbec\","
+        "\"6\",\"75\",\"Natural Cork\",\"\",\"\",\"\",\"0\",\"\",\"Dry\",\"13\"\r\n"
+        "\"Clos B\",\"\",\"Margaux\",\"Bordeaux\",\"France\",\"2016\",\"Red\",\"\","
+        "\"2\",\"75\",\"\",\"\",\"\",\"\",\"0\",\"\",\"\",\"\"\r\n");
+    f.Drop({wines});
+    QCOMPARE(w.Data().Wines().RowCount(), 2);
+    QCOMPARE(w.ActivePage(), CellarTableKind::Wines);
+    QCOMPARE(w.Data().Wines().Cell(0, WineColumn::GrapeVarieties),
+             QStringLiteral("Merlot, Malbec"));
+    w.RecentImports().actions().at(0)->trigger();
+    QCOMPARE(w.Data().Wines().RowCount(), 4);
+    QVERIFY(f.prompter.asked.isEmpty());
+    // Export writes the active table whole, every cell quoted.
+    ClickPage(w, CellarTableKind::Appellations);
+    w.Options().PromptBeforeOverwritingFiles = false;
+    const QString out = f.Path("out.csv");
+    f.prompter.fileAnswers.enqueue(out);
+    TRIGGER(a.exportList);
+    QVERIFY(!f.prompter.fileRequests.last().promptOverwrite);
+    QCOMPARE(f.prompter.TakeAsked(),
+             QStringLiteral("save: Export\ninformation: Only the active view has been exported."));
+    QFile written(out);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("\"Appellation\",\"Region\",\"Country\"\r\n"
+                                           "\"Margaux\",\"Bordeaux\",\"France\"\r\n"));
 }
 
 QTEST_MAIN(TestMainWindow)

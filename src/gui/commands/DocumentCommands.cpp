@@ -11,6 +11,7 @@
 #include "settings/ProgramFolders.h"
 #include "views/RecentFilesMenu.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -37,11 +38,24 @@ bool DocumentCommands::SaveCurrent() {
     WindowStatus &window = m_context.window;
     const bool due = window.Modified() || (m_context.cellar.TotalRowCount() > 0 &&
                                            window.CurrentDocumentPath().isEmpty());
-    if (!due)
-        return true;
-    if (m_context.prompter.AskYesNo(QObject::tr("Do you want to save the current file?")))
+    return !due || AskToSave();
+}
+
+bool DocumentCommands::SaveBeforeClosing() {
+    return !m_context.window.Modified() || AskToSave();
+}
+
+bool DocumentCommands::AskToSave() {
+    switch (
+        m_context.prompter.AskYesNoCancel(QObject::tr("Do you want to save the current file?"))) {
+    case Prompter::Answer::Yes:
         return SaveToolButtonClick();
-    return true;
+    case Prompter::Answer::No:
+        return true;
+    case Prompter::Answer::Cancel:
+        break;
+    }
+    return false;
 }
 
 void DocumentCommands::NewToolButtonClick() {
@@ -52,7 +66,7 @@ void DocumentCommands::NewToolButtonClick() {
     m_context.window.SetModified(false);
     m_context.cellar.SetAppellationsChanged(true);
     if (m_context.preferences.UseDefaultAppellations)
-        m_interchange.ImportFromDEFFile(m_folders.DefaultAppellations());
+        m_interchange.ImportDefaultAppellations(m_folders.DefaultAppellations());
     m_context.window.UpdateStatusBar();
 }
 
@@ -101,8 +115,16 @@ bool DocumentCommands::SaveAsToolButtonClick() {
     request.selectedFilter = m_saveAsFilter;
     const FileDialogAnswer answer = m_context.prompter.ChooseSaveFile(request);
     m_saveAsFilter = answer.selectedFilter >= 0 ? answer.selectedFilter : m_saveAsFilter;
-    if (answer.path.isEmpty() || !HasXmlExtension(answer.path))
+    if (answer.path.isEmpty())
         return false;
+    if (!HasXmlExtension(answer.path)) {
+        // Such a file could not be opened again, so nothing is written.
+        m_context.prompter.ShowError(
+            QObject::tr("The file \"%1\" has not been saved: the name of a cellar document "
+                        "ends with \".xml\".")
+                .arg(QDir::toNativeSeparators(answer.path)));
+        return false;
+    }
     const bool saved = SaveXMLFile(answer.path);
     if (saved)
         m_context.window.SetCurrentDocumentPath(answer.path);

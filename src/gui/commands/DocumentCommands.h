@@ -21,11 +21,13 @@ public:
     // True when the document was saved.
     bool SaveToolButtonClick();
     bool SaveAsToolButtonClick();
-    // Offers to save before the tables are replaced. False when the user asked to save and the
-    // save did not happen (cancelled or failed): the caller then keeps the tables as they are,
-    // so that the unsaved cellar is not thrown away. The modified mark stays until a document
-    // actually replaces the tables.
+    // Offers to save before the tables are replaced. False when the user cancelled the question,
+    // or asked to save and the save did not happen (cancelled or failed): the caller then keeps
+    // the tables as they are, so that the unsaved cellar is not thrown away. The modified mark
+    // stays until a document actually replaces the tables.
     bool SaveCurrent();
+    // The question before the window closes: false when the window must stay open.
+    bool SaveBeforeClosing();
 
     // Replaces the tables with the document. Nothing happens for a missing file; a document that
     // cannot be read is reported and the open document stays as it was. True when it was read.
@@ -36,6 +38,9 @@ public:
     void OpenPopupMenuClick(const QString &path);
 
 private:
+    // "Do you want to save the current file?": Yes saves, No goes on, Cancel (or Escape) stops.
+    bool AskToSave();
+
     CommandContext m_context;
     RecentFilesMenu &m_recentDocuments;
     InterchangeCommands &m_interchange;

@@ -3,7 +3,9 @@
 #include "cellar/Cellar.h"
 #include "commands/BusyGuard.h"
 #include "dialogs/Prompter.h"
+#include "interchange/CsvFile.h"
 #include "interchange/DefFile.h"
+#include "interchange/InterchangeFileKind.h"
 #include "platform/SpecialFolders.h"
 #include "settings/Preferences.h"
 #include "views/RecentFilesMenu.h"
@@ -15,7 +17,7 @@ namespace {
 const QStringList kListFilters = {QObject::tr("CSV files (*.csv)"),
                                   QObject::tr("DEF files (*.def)"), QObject::tr("All files (*.*)")};
 
-DefProgress Stepper(BusyGuard &busy) {
+std::function<bool(qint64, qint64)> Stepper(BusyGuard &busy) {
     return [&busy](qint64 done, qint64 total) { return busy.Step(done, total); };
 }
 
@@ -34,9 +36,7 @@ void InterchangeCommands::ImportToolButtonClick() {
     const QString path = m_context.prompter.ChooseOpenFile(request).path;
     if (path.isEmpty())
         return;
-    // The extension is compared exactly: "LIST.DEF" is neither kind.
-    if (path.endsWith(QLatin1String(".def")))
-        ImportFromDEFFile(path);
+    ImportFile(path);
     m_context.window.UpdateStatusBar();
 }
 
@@ -52,20 +52,87 @@ void InterchangeCommands::ExportToolButtonClick() {
     const QString path = m_context.prompter.ChooseSaveFile(request).path;
     if (path.isEmpty())
         return;
-    if (path.endsWith(QLatin1String(".def"))) {
-        if (ExportToDEFFile(path))
-            m_context.prompter.ShowInformation(
-                QObject::tr("Only the active view has been exported."));
-    } else {
+    bool exported = false;
+    switch (InterchangeFileKindOf(path)) {
+    case InterchangeFileKind::Csv:
+        exported = ExportToCSVFile(path);
+        break;
+    case InterchangeFileKind::Def:
+        exported = ExportToDEFFile(path);
+        break;
+    case InterchangeFileKind::None:
         m_context.prompter.ShowError(QObject::tr("No data has been exported."));
+        return;
+    }
+    if (exported)
+        m_context.prompter.ShowInformation(QObject::tr("Only the active view has been exported."));
+}
+
+void InterchangeCommands::ImportFile(const QString &path) {
+    switch (InterchangeFileKindOf(path)) {
+    case InterchangeFileKind::Csv:
+        ImportFromCSVFile(path);
+        break;
+    case InterchangeFileKind::Def:
+        ImportFromDEFFile(path);
+        break;
+    case InterchangeFileKind::None:
+        break;
     }
 }
 
-void InterchangeCommands::ImportFromDEFFile(const QString &path) {
+bool InterchangeCommands::PrepareImport(const QString &path) {
     if (!QFileInfo(path).isFile())
-        return;
-    m_importFolder = QFileInfo(path).absolutePath();
+        return false;
     m_recentImports.AddRecentFileMenuItem(path, m_context.preferences.RecentlyUsedFileList);
+    m_importFolder = QFileInfo(path).absolutePath();
+    return true;
+}
+
+void InterchangeCommands::FinishImport(bool ok, const QString &message, int errorCount,
+                                       bool changed, bool userImport) {
+    if (changed && userImport) {
+        m_context.window.SetModified(true);
+        m_context.window.UpdateStatusBar();
+    }
+    if (!ok)
+        m_context.prompter.ShowError(message);
+    else if (errorCount > 0)
+        m_context.prompter.ShowError(
+            QObject::tr("%1 error(s) found while importing.").arg(errorCount));
+}
+
+void InterchangeCommands::ImportFromCSVFile(const QString &path) {
+    if (!PrepareImport(path))
+        return;
+    CsvImportOptions options;
+    options.autoPopulateProducers = m_context.preferences.AutoPopulateProducers;
+    options.autoPopulateAppellations = m_context.preferences.AutoPopulateAppellations;
+    options.sortDataOnMultipleColumns = m_context.preferences.SortDataOnMultipleColumns;
+    options.sorter = &m_context.sorter;
+    CsvImportResult result;
+    {
+        BusyGuard busy(m_context.window, BusyKind::Processing, QObject::tr("Importing ") + path);
+        m_context.cellar.BeginUpdate();
+        result = ::ImportFromCSVFile(path, m_context.cellar, options, Stepper(busy));
+        m_context.cellar.EndUpdate();
+    }
+    if (const std::optional<CellarTableKind> page = ImportedTable(result))
+        m_context.window.ShowPage(*page);
+    FinishImport(result.ok, result.message, result.errorCount, result.changed, true);
+}
+
+void InterchangeCommands::ImportFromDEFFile(const QString &path) {
+    ImportDEF(path, true);
+}
+
+void InterchangeCommands::ImportDefaultAppellations(const QString &path) {
+    ImportDEF(path, false);
+}
+
+void InterchangeCommands::ImportDEF(const QString &path, bool userImport) {
+    if (!PrepareImport(path))
+        return;
     DefImportOptions options;
     options.sortDataOnMultipleColumns = m_context.preferences.SortDataOnMultipleColumns;
     options.sorter = &m_context.sorter;
@@ -76,13 +143,21 @@ void InterchangeCommands::ImportFromDEFFile(const QString &path) {
         result = ::ImportFromDEFFile(path, m_context.cellar, options, Stepper(busy));
         m_context.cellar.EndUpdate();
     }
-    if (!result.ok)
-        m_context.prompter.ShowError(result.message);
-    else if (result.errorCount > 0)
-        m_context.prompter.ShowError(
-            QObject::tr("%1 error(s) found while importing.").arg(result.errorCount));
     if (result.importedCount > 0)
         m_context.window.ShowPage(CellarTableKind::Appellations);
+    FinishImport(result.ok, result.message, result.errorCount, result.changed, userImport);
+}
+
+bool InterchangeCommands::ExportToCSVFile(const QString &path) {
+    const CellarTable &table = m_context.cellar.Table(m_context.window.ActivePage());
+    TextFileResult result;
+    {
+        BusyGuard busy(m_context.window, BusyKind::Processing, QObject::tr("Exporting ") + path);
+        result = ::ExportToCSVFile(path, &table, Stepper(busy));
+    }
+    if (!result.ok)
+        m_context.prompter.ShowError(result.message);
+    return result.ok;
 }
 
 bool InterchangeCommands::ExportToDEFFile(const QString &path) {
@@ -100,8 +175,7 @@ bool InterchangeCommands::ExportToDEFFile(const QString &path) {
 
 void InterchangeCommands::ImportPopupMenuClick(const QString &path) {
     if (QFileInfo(path).isFile()) {
-        if (path.endsWith(QLatin1String(".def")))
-            ImportFromDEFFile(path);
+        ImportFile(path);
         return;
     }
     m_context.prompter.ShowError(QObject::tr("Cannot import \"%1\".").arg(path) +

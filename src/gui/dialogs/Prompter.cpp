@@ -19,6 +19,19 @@ bool QtPrompter::AskYesNo(const QString &text) {
                                  QMessageBox::Yes) == QMessageBox::Yes;
 }
 
+Prompter::Answer QtPrompter::AskYesNoCancel(const QString &text) {
+    switch (QMessageBox::question(m_parent, Title(), text,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                  QMessageBox::Yes)) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
 void QtPrompter::ShowError(const QString &text) {
     QMessageBox::critical(m_parent, Title(), text);
 }

@@ -30,8 +30,12 @@ class Prompter {
 public:
     virtual ~Prompter() = default;
 
+    enum class Answer { Yes, No, Cancel };
+
     // A confirmation box with Yes and No; true for Yes.
     virtual bool AskYesNo(const QString &text) = 0;
+    // A confirmation box with Yes, No and Cancel; Escape and closing the box answer Cancel.
+    virtual Answer AskYesNoCancel(const QString &text) = 0;
     virtual void ShowError(const QString &text) = 0;
     virtual void ShowWarning(const QString &text) = 0;
     virtual void ShowInformation(const QString &text) = 0;
@@ -53,6 +57,7 @@ public:
     explicit QtPrompter(QWidget *parent) : m_parent(parent) {}
 
     bool AskYesNo(const QString &text) override;
+    Answer AskYesNoCancel(const QString &text) override;
     void ShowError(const QString &text) override;
     void ShowWarning(const QString &text) override;
     void ShowInformation(const QString &text) override;

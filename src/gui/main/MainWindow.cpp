@@ -326,7 +326,7 @@ void MainWindow::Start(const QStringList &arguments) {
             QFileInfo(recent.first()).isFile())
             path = recent.first();
         else if (m_preferences.UseDefaultAppellations)
-            m_interchange->ImportFromDEFFile(m_folders.DefaultAppellations());
+            m_interchange->ImportDefaultAppellations(m_folders.DefaultAppellations());
     } else {
         // An unquoted path with blanks arrives as several arguments.
         path = arguments.join(QLatin1Char(' '));
@@ -552,9 +552,8 @@ void MainWindow::closeEvent(QCloseEvent *event) {
         event->ignore();
         return;
     }
-    // A save that was asked for and did not happen keeps the window open: nothing is lost.
-    if (m_modified && m_prompter->AskYesNo(tr("Do you want to save the current file?")) &&
-        !m_documents->SaveToolButtonClick()) {
+    // Cancel, or a save that was asked for and did not happen, keeps the window open.
+    if (!m_documents->SaveBeforeClosing()) {
         event->ignore();
         return;
     }
@@ -608,8 +607,9 @@ void MainWindow::QelFileDrag1Drop(const QStringList &files) {
                 m_documents->OpenXMLFile(path);
         } else if (extension == QLatin1String("def")) {
             m_interchange->ImportFromDEFFile(path);
+        } else if (extension == QLatin1String("csv")) {
+            m_interchange->ImportFromCSVFile(path);
         }
-        // CSV files are imported by the CSV importer, which comes with its own commands.
     }
     UpdateActionStates();
 }
