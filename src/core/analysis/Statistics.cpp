@@ -25,7 +25,7 @@ qint64 WholeNumber(const QString &text) {
     return ok ? value : 0;
 }
 
-// Sums stay readable 64-bit numbers however large the cells are, as the group sums always did.
+// Sums stay readable 64-bit numbers however large the cells are.
 qint64 SaturatingAdd(qint64 a, qint64 b) {
     constexpr qint64 kMax = std::numeric_limits<qint64>::max();
     constexpr qint64 kMin = std::numeric_limits<qint64>::min();

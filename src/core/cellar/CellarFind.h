@@ -14,7 +14,7 @@ struct FindOptions {
 
 // Folds a text for matching: the common Western accented letters lose their accents, the
 // accents and curly single quotes become a straight apostrophe, and without case sensitivity
-// the letters A to Z become lower case (only those, as the search always did).
+// the letters A to Z become lower case (only those: other letters keep their case).
 QString FoldForFind(const QString &text, const FindOptions &options);
 
 // An owner's replacement for the matching of a row: sets handled and returns whether it matches.
