@@ -6,12 +6,14 @@
 
 #if defined(Q_OS_WIN)
 #include <windows.h>
-#elif defined(Q_OS_MACOS)
+#else
+#include <cerrno>
+#if defined(Q_OS_MACOS)
 #include <sys/sysctl.h>
 #include <sys/types.h>
 #else
-#include <cerrno>
 #include <unistd.h>
+#endif
 #endif
 
 PhysicalMemory TotalPhysicalMemory() {
@@ -59,7 +61,10 @@ OperatingSystemInfo CurrentOperatingSystem() {
     if (QSysInfo::productType() == QLatin1String("windows")) {
         os.family = OperatingSystemFamily::Windows;
         os.systemName = QStringLiteral("Windows");
-        os.productName = QStringLiteral("Windows ") + QSysInfo::productVersion();
+        // "Windows 10 Version 22H2" names the product before its release.
+        const QString pretty = QSysInfo::prettyProductName();
+        const qsizetype release = pretty.indexOf(QLatin1String(" Version "));
+        os.productName = release < 0 ? pretty : pretty.left(release);
         os.is64Bit = QSysInfo::currentCpuArchitecture().contains(QLatin1String("64"));
         os.buildNumber = QOperatingSystemVersion::current().microVersion();
         // The Windows versions this program runs on have no service packs.

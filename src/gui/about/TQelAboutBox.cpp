@@ -47,6 +47,7 @@ TQelAboutBox::TQelAboutBox(const AboutBoxEnvironment &environment, Prompter &pro
 
     m_programIcon = NewPicture("ProgramIconImage", QSize(40, 40), this);
     m_programIcon->setAccessibleName(tr("Program icon"));
+    m_programIcon->setScaledContents(true); // a small icon fills its 40 x 40 square
     m_application = NewLabel("ApplicationLabel", this);
     m_version = NewLabel("VersionLabel", this);
     m_copyright = NewLabel("CopyrightLabel", this);
