@@ -1,5 +1,6 @@
 #include "Preferences.h"
 
+#include "CheckListRoutines.h"
 #include "TQelRegistryEnhanced.h"
 #include "interchange/TextFile.h"
 #include "platform/SystemProxy.h"
@@ -10,14 +11,12 @@ namespace {
 
 const QString kOptions = QStringLiteral("Options\\");
 
+// Sorted as the settings store sorts a saved list, so that the order does not change once the
+// list has been saved and read back.
 CheckListContent SortedUnchecked(const QStringList &texts) {
     CheckListContent content;
     content.sorted = true;
-    for (const QString &text : texts)
-        content.items.append({text, false});
-    std::stable_sort(content.items.begin(), content.items.end(), [](const auto &a, const auto &b) {
-        return a.text.localeAwareCompare(b.text) < 0;
-    });
+    ReplaceCheckListItems(content, texts, false);
     return content;
 }
 
@@ -54,9 +53,7 @@ bool LoadCheckList(CheckListContent &content, TQelRegistryEnhanced &store, const
         message = file.message;
         return false;
     }
-    content = SortedUnchecked(file.lines);
-    for (auto &item : content.items)
-        item.checked = true;
+    ReplaceCheckListItems(content, file.lines, true);
     return true;
 }
 

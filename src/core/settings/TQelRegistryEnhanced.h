@@ -6,6 +6,7 @@
 #include "FormInfoResult.h"
 #include "FormPlacement.h"
 #include "RegistryBackend.h"
+#include "text/LangType.h"
 
 #include <QList>
 #include <QSize>
@@ -27,7 +28,6 @@ enum class TBinaryType {
     btBinary32BitMax,
     btBinary32BitMin
 };
-enum class TLangType { ltFrench, ltEnglish };
 enum class TSearchOption { opValue, opData, opValueData, opKey };
 
 // The settings store: typed values addressed by paths below the main key `Key`, and the layouts

@@ -1,5 +1,7 @@
 #include "main/MainWindow.h"
 
+#include "about/MainAboutDialog.h"
+#include "about/TQelAboutDialog.h"
 #include "analysis/AnalysisCommands.h"
 #include "commands/AppellationCommands.h"
 #include "commands/DocumentCommands.h"
@@ -8,6 +10,7 @@
 #include "commands/WineCommands.h"
 #include "desktop/WindowRoutines.h"
 #include "dialogs/Prompter.h"
+#include "options/OptionsCommands.h"
 #include "platform/SystemProxy.h"
 #include "platform/TQelShellLink.h"
 #include "settings/NativeRegistryBackend.h"
@@ -188,6 +191,13 @@ void MainWindow::CreateCommands() {
     m_appellationCommands =
         new AppellationCommands(context, *ListView(CellarTableKind::Appellations), m_remembered);
     m_tableCommands = {m_wineCommands, m_producerCommands, m_appellationCommands};
+    m_optionsCommands = std::make_unique<OptionsCommands>(context, *m_settings, m_folders,
+                                                          [this] { ActivateOptions(); });
+    m_about = CreateMainAboutDialog(
+        *m_prompter,
+        QDir(m_folders.programFolder)
+            .filePath(QFileInfo(QApplication::applicationFilePath()).fileName()),
+        this);
     connect(m_openHistory, &RecentFilesMenu::EntryClicked, this,
             [this](const QString &path) { m_documents->OpenPopupMenuClick(path); });
     connect(m_importHistory, &RecentFilesMenu::EntryClicked, this,
@@ -215,6 +225,9 @@ void MainWindow::ConnectActions() {
     connect(a.checkForUpdates, &QAction::triggered, this,
             [this] { m_update->CheckforUpdates1Click(); });
     connect(a.releaseNotes, &QAction::triggered, this, &MainWindow::ReleaseNotes1Click);
+    connect(a.options, &QAction::triggered, this,
+            [this] { m_optionsCommands->OptionsToolButtonClick(); });
+    connect(a.about, &QAction::triggered, m_about, &TQelAboutDialog::Execute);
     connect(a.add, &QAction::triggered, this, &MainWindow::AddToolButtonClick);
     connect(a.addWine, &QAction::triggered, m_wineCommands, &WineCommands::AddWine);
     connect(a.addProducer, &QAction::triggered, m_producerCommands, &ProducerCommands::AddProducer);
