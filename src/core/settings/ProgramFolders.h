@@ -13,6 +13,8 @@ struct ProgramFolders {
     QString DefaultAppellations() const {
         return defFilesPath + QStringLiteral("Appellations.def");
     }
+    QString Countries() const { return commonDefFilesPath + QStringLiteral("Countries.def"); }
+    QString GrapeVarieties() const { return defFilesPath + QStringLiteral("GrapeVarieties.def"); }
 };
 
 // Reads the two list folders from the store, defaulting to the common application data folder.

@@ -314,8 +314,7 @@ void MainWindow::FormCreate() {
 }
 
 void MainWindow::LoadPreferences() {
-    const ReferenceListPaths paths{m_folders.commonDefFilesPath + "Countries.def",
-                                   m_folders.defFilesPath + "GrapeVarieties.def"};
+    const ReferenceListPaths paths{m_folders.Countries(), m_folders.GrapeVarieties()};
     const PreferencesLoadResult result =
         LoadOptionsFromRegistry(m_preferences, *m_settings, paths, GetIEProxy("http"));
     if (!result.ok)

@@ -31,8 +31,7 @@ void OptionsCommands::OptionsToolButtonClick() {
         SaveOptionsToRegistry(preferences, m_settings);
         return;
     }
-    const ReferenceListPaths paths{m_folders.commonDefFilesPath + QStringLiteral("Countries.def"),
-                                   m_folders.defFilesPath + QStringLiteral("GrapeVarieties.def")};
+    const ReferenceListPaths paths{m_folders.Countries(), m_folders.GrapeVarieties()};
     const PreferencesLoadResult loaded =
         LoadOptionsFromRegistry(preferences, m_settings, paths, GetIEProxy(QStringLiteral("http")));
     if (!loaded.ok)

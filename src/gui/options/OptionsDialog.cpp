@@ -296,13 +296,11 @@ void OptionsDialog::PreferencesDefaultButtonClick() {
 }
 
 void OptionsDialog::CountriesDefaultButtonClick() {
-    DefaultButtonClick(*m_countries.list,
-                       m_folders.commonDefFilesPath + QStringLiteral("Countries.def"));
+    DefaultButtonClick(*m_countries.list, m_folders.Countries());
 }
 
 void OptionsDialog::GrapeVarietiesDefaultButtonClick() {
-    DefaultButtonClick(*m_grapeVarieties.list,
-                       m_folders.defFilesPath + QStringLiteral("GrapeVarieties.def"));
+    DefaultButtonClick(*m_grapeVarieties.list, m_folders.GrapeVarieties());
 }
 
 void OptionsDialog::DefaultButtonClick(CheckListBox &list, const QString &path) {
