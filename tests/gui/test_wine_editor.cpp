@@ -109,6 +109,9 @@ private slots:
     void RequiredFields();
     void JustOpened();
     void BlankDates();
+    void BlankDateShownByClickOnText();
+    void TypingIntoBlankDate_data();
+    void TypingIntoBlankDate();
     void BadDateIsReported();
     void DeleteKeyInSweetness();
     void ChoosingAnAppellation();
@@ -430,6 +433,56 @@ void TestWineEditor::BlankDates() {
     QTest::keyClick(field, Qt::Key_Delete);
     QTest::keyClick(field, Qt::Key_Up);
     QVERIFY(!field->IsBlank());
+}
+
+void TestWineEditor::BlankDateShownByClickOnText() {
+    // The click lands where the user aims: on the text area, which is the field's line edit.
+    Fixture f;
+    f.editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.editor));
+    for (const char *name : {"DatePurchasedDateTimePicker", "DateOpenedDateTimePicker"}) {
+        auto *field = f.Control<WineEditorDateField>(name);
+        field->SetHeldDate(QDate(2021, 3, 5));
+        field->SetBlank(true);
+        auto *text = field->findChild<QLineEdit *>();
+        QVERIFY(text);
+        QTest::mouseClick(text, Qt::LeftButton, {}, text->rect().center());
+        QVERIFY2(!field->IsBlank(), name);
+        QCOMPARE(text->text(), QStringLiteral("2021-03-05"));
+    }
+}
+
+void TestWineEditor::TypingIntoBlankDate_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("cell");
+    const QDate today = QDate::currentDate();
+    QTest::newRow("whole date") << "2024-05-10"
+                                << "2024-05-10";
+    QTest::newRow("short month and day") << "2024-1-5"
+                                         << "2024-01-05";
+    QTest::newRow("single-digit month") << "2024-5-31"
+                                        << "2024-05-31";
+    QTest::newRow("digits only") << "20240510"
+                                 << "2024-05-10";
+    QTest::newRow("year only")
+        << "2019"
+        << QDate(2019, today.month(), qMin(today.day(), 28)).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+void TestWineEditor::TypingIntoBlankDate() {
+    QFETCH(QString, typed);
+    QFETCH(QString, cell);
+    Fixture f;
+    f.editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.editor));
+    auto *field = f.Control<WineEditorDateField>("DateOpenedDateTimePicker");
+    // Held under the blank: a day every month has, so that the typed year keeps it.
+    field->SetHeldDate(QDate(QDate::currentDate().year(), QDate::currentDate().month(),
+                             qMin(QDate::currentDate().day(), 28)));
+    field->SetBlank(true);
+    field->setFocus();
+    QTest::keyClicks(field, typed);
+    QCOMPARE(f.editor.Cell(WineColumn::DateOpened), cell);
 }
 
 void TestWineEditor::BadDateIsReported() {
