@@ -64,10 +64,13 @@ void TQelListView::Find() {
     m_findOldStart = -1;
     if (m_findDialog)
         m_findDialog->deleteLater();
+    // Kept when closed, by Cancel or Escape too: F3 searches again with its text.
     m_findDialog = new FindDialog(this);
-    m_findDialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_findDialog, &FindDialog::FindNextRequested, this, &TQelListView::Search);
     m_findDialog->show();
+    // Where nothing activates a new window by itself, typing would still go to the table.
+    m_findDialog->raise();
+    m_findDialog->activateWindow();
 }
 
 void TQelListView::FindNext() {
