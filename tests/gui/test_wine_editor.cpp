@@ -122,6 +122,7 @@ private slots:
     void NotesLink_data();
     void NotesLink();
     void NotesLinkByMouse();
+    void NotesLinkTheDesktopCannotOpen();
 };
 
 void TestWineEditor::ControlsLabelsAndTabOrder() {
@@ -740,6 +741,21 @@ void TestWineEditor::NotesLinkByMouse() {
     QTest::mouseDClick(notes, Qt::LeftButton);
     QTest::mouseRelease(notes, Qt::LeftButton);
     QCOMPARE(f.opened.size(), 2);
+}
+
+void TestWineEditor::NotesLinkTheDesktopCannotOpen() {
+    // The desktop's own opener (no test opener installed); the test platform opens nothing.
+    Cellar cellar;
+    Preferences preferences;
+    ScriptedPrompter prompter;
+    WineEditor editor(cellar, preferences, prompter);
+    editor.SetCell(WineColumn::Notes, QStringLiteral("see https://cellar.invalid/notes"));
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QTest::mouseDClick(editor.findChild<QLineEdit *>(QStringLiteral("NotesEdit")), Qt::LeftButton);
+    QCOMPARE(
+        prompter.TakeAsked(),
+        QStringLiteral("error: The address \"https://cellar.invalid/notes\" can't be opened."));
 }
 
 QTEST_MAIN(TestWineEditor)

@@ -81,8 +81,7 @@ WineEditor::WineEditor(Cellar &cellar, const Preferences &preferences, Prompter 
     : QDialog(parent), m_cellar(cellar), m_preferences(preferences), m_prompter(prompter),
       m_appellationPicker(new AppellationPicker(this)),
       m_grapeVarietiesPicker(new GrapeVarietiesPicker(this)),
-      m_linkOpener(
-          [this](const QString &link) { ExecuteFile(this, QStringLiteral("open"), link); }) {
+      m_linkOpener([this](const QString &link) { ExecuteFileOrReport(this, m_prompter, link); }) {
     setObjectName(QStringLiteral("WineEditor"));
     CreateControls();
     CreateLayout();

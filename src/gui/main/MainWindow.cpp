@@ -542,7 +542,7 @@ void MainWindow::ReleaseNotes1Click() {
             .filePath(QFileInfo(QApplication::applicationFilePath()).completeBaseName() +
                       QStringLiteral(".txt"));
     if (QFileInfo(notes).isFile())
-        ExecuteFile(this, QStringLiteral("open"), notes);
+        ExecuteFileOrReport(this, *m_prompter, notes);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {
