@@ -1,6 +1,7 @@
 #include "editors/WineEditor.h"
 
 #include "cellar/AppellationTree.h"
+#include "cellar/CellComparison.h"
 #include "cellar/Cellar.h"
 #include "cellar/WineOperations.h"
 #include "desktop/WindowRoutines.h"
@@ -38,8 +39,7 @@ namespace {
 const QString kGrapeVarietiesSeparator = QStringLiteral(", ");
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 QStringList SortedEntries(QStringList entries) {
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator collator = DefaultCellCollator();
     std::stable_sort(entries.begin(), entries.end(),
                      [&](const QString &a, const QString &b) { return collator(a, b); });
     return entries;

@@ -1,5 +1,6 @@
 #include "pickers/GrapeVarietiesPicker.h"
 
+#include "cellar/CellComparison.h"
 #include "desktop/WindowRoutines.h"
 
 #include <QCollator>
@@ -16,12 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QCollator CaseInsensitiveCollator() {
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator;
-}
 
 QStringList ListTexts(const QListWidget *list) {
     QStringList texts;
@@ -136,7 +131,7 @@ GrapeVarietiesPicker::GrapeVarietiesPicker(QWidget *parent) : QDialog(parent) {
 
 void GrapeVarietiesPicker::SetAvailableItems(const QStringList &items) {
     QStringList sorted = items;
-    const QCollator collator = CaseInsensitiveCollator();
+    const QCollator collator = DefaultCellCollator();
     std::stable_sort(sorted.begin(), sorted.end(),
                      [&](const QString &a, const QString &b) { return collator(a, b); });
     m_available->clear();
@@ -157,7 +152,7 @@ QStringList GrapeVarietiesPicker::SelectedItems() const {
 }
 
 void GrapeVarietiesPicker::InsertAvailable(const QString &text) {
-    const QCollator collator = CaseInsensitiveCollator();
+    const QCollator collator = DefaultCellCollator();
     int row = 0;
     while (row < m_available->count() &&
            collator.compare(m_available->item(row)->text(), text) <= 0)
