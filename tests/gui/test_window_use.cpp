@@ -70,6 +70,8 @@ private slots:
     void findNextAfterTheDialogClosed();
     void ctrlFFocusesTheSearchText();
     void releaseNotesTheDesktopCannotOpen();
+    void doubleClickBelowTheRows_data();
+    void doubleClickBelowTheRows();
 };
 
 void TestWindowUse::findNextAfterTheDialogClosed_data() {
@@ -141,6 +143,51 @@ void TestWindowUse::releaseNotesTheDesktopCannotOpen() {
     QTest::keyClick(f.window.get(), Qt::Key_F1);
     QCOMPARE(f.prompter.TakeAsked(),
              QStringLiteral("error: The file \"%1\" can't be opened.").arg(notes));
+}
+
+void TestWindowUse::doubleClickBelowTheRows_data() {
+    QTest::addColumn<CellarTableKind>("kind");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("properties");
+    QTest::addColumn<QStringList>("shown");
+    // rows -1: one row, and the double-click is on it.
+    QTest::newRow("on a wine") << CellarTableKind::Wines << -1 << false
+                               << QStringList{"Modify Wine"};
+    QTest::newRow("empty wines") << CellarTableKind::Wines << 0 << false << QStringList{"Add Wine"};
+    QTest::newRow("below the wines, a row selected")
+        << CellarTableKind::Wines << 2 << false << QStringList{"Add Wine"};
+    QTest::newRow("empty producers")
+        << CellarTableKind::Producers << 0 << false << QStringList{"Add Producer"};
+    QTest::newRow("below the appellations")
+        << CellarTableKind::Appellations << 2 << false << QStringList{"Add Appellation"};
+    QTest::newRow("properties: nothing selected, nothing shown")
+        << CellarTableKind::Wines << 2 << true << QStringList{};
+}
+
+void TestWindowUse::doubleClickBelowTheRows() {
+    QFETCH(CellarTableKind, kind);
+    QFETCH(int, rows);
+    QFETCH(bool, properties);
+    QFETCH(QStringList, shown);
+    Fixture f;
+    f.window->Options().HandleDoubleClicksAsPropertiesDisplay = properties;
+    const bool onRow = rows < 0;
+    rows = qAbs(rows);
+    for (int row = 0; row < rows; ++row) {
+        const QString name = QStringLiteral("Row %1").arg(row);
+        f.Data().Table(kind).AppendRow(kind == CellarTableKind::Wines ? Wine(name)
+                                                                      : QStringList{name});
+    }
+    f.window->ShowPage(kind);
+    TQelListView *view = f.View(kind);
+    if (rows > 0)
+        view->SelectRow(0);
+    const QPoint below = onRow ? f.RowPoint(kind, 0) : QPoint(20, view->viewport()->height() - 5);
+    QCOMPARE(view->indexAt(below).isValid(), onRow);
+    // A double-click as the window system delivers it: a click, then the double-click event.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, below);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, below);
+    QCOMPARE(f.editorTitles, shown);
 }
 
 QTEST_MAIN(TestWindowUse)

@@ -150,8 +150,7 @@ TQelListView *MainWindow::CreateListView(CellarTableKind kind, const QString &na
                             : kind == CellarTableKind::Producers ? tr("Producers")
                                                                  : tr("Appellations"));
     connect(view, &TQelListView::RowClicked, this, &MainWindow::QelListView1Click);
-    connect(view, &QAbstractItemView::doubleClicked, this,
-            [this, kind] { QelListViewDblClick(kind); });
+    connect(view, &TQelListView::DoubleClicked, this, [this, kind] { QelListViewDblClick(kind); });
     connect(view, &TQelListView::KeyPressed, this,
             [this, kind](QKeyEvent *event) { QelListViewKeyDown(kind, event); });
     // Commands that follow the selection or the rows change state with them.

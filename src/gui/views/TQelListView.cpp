@@ -176,3 +176,10 @@ void TQelListView::mouseReleaseEvent(QMouseEvent *event) {
     QTreeView::mouseReleaseEvent(event);
     emit RowClicked();
 }
+
+void TQelListView::mouseDoubleClickEvent(QMouseEvent *event) {
+    // The view's own doubleClicked() needs a row under the pointer.
+    QTreeView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit DoubleClicked();
+}

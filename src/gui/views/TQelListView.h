@@ -45,11 +45,14 @@ public:
 signals:
     // A click on the view, also raised when a search selects a row.
     void RowClicked();
+    // A double-click anywhere in the view: on a row, below the rows or on an empty table.
+    void DoubleClicked();
     void KeyPressed(QKeyEvent *event);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     void HeaderClicked(int column);
