@@ -72,6 +72,9 @@ private slots:
     void releaseNotesTheDesktopCannotOpen();
     void doubleClickBelowTheRows_data();
     void doubleClickBelowTheRows();
+    void newWineIsSelectedAndShown();
+    void selectionAfterDelete_data();
+    void selectionAfterDelete();
 };
 
 void TestWindowUse::findNextAfterTheDialogClosed_data() {
@@ -188,6 +191,71 @@ void TestWindowUse::doubleClickBelowTheRows() {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, below);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, below);
     QCOMPARE(f.editorTitles, shown);
+}
+
+void TestWindowUse::newWineIsSelectedAndShown() {
+    Fixture f;
+    // More wines than the page shows, sorted by producer: a new wine lands out of sight.
+    for (int i = 0; i < 300; ++i)
+        f.Data().Wines().AppendRow(
+            Wine(QStringLiteral("Producer %1").arg(i, 3, 10, QLatin1Char('0'))));
+    f.Wines()->Sort(WineColumn::Producer, true);
+    f.Wines()->SelectRow(0);
+
+    f.edit = [](WineEditor &editor) { editor.SetRowCells(Wine("Producer 250b")); };
+    TRIGGER(f.Actions().add); // the tool bar's Add: a new wine whatever is selected
+    QCOMPARE(f.editorTitles.last(), QStringLiteral("Add Wine"));
+    QCOMPARE(f.SelectedProducers(), QStringList{"Producer 250b"});
+    QCOMPARE(f.Wines()->FirstSelectedRow(), 251);
+    QVERIFY(f.SelectedRowVisible());
+
+    // Derive: the derived wine is the one selected, not the wine it came from.
+    f.Wines()->SelectRow(10);
+    f.edit = [](WineEditor &editor) { editor.SetCell(WineColumn::Producer, "Producer 120b"); };
+    TRIGGER(f.Action("Derive1"));
+    QCOMPARE(f.editorTitles.last(), QStringLiteral("Derive Wine"));
+    QCOMPARE(f.SelectedProducers(), QStringList{"Producer 120b"});
+    QCOMPARE(f.Wines()->FirstSelectedRow(), 121);
+    QVERIFY(f.SelectedRowVisible());
+}
+
+void TestWindowUse::selectionAfterDelete_data() {
+    QTest::addColumn<CellarTableKind>("kind");
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<QStringList>("selectedAfter");
+    QTest::newRow("a wine in the middle: the next one")
+        << CellarTableKind::Wines << QList<int>{2} << QStringList{"D"};
+    QTest::newRow("two wines: the one after the first")
+        << CellarTableKind::Wines << QList<int>{1, 3} << QStringList{"C"};
+    QTest::newRow("the last wine: the one before")
+        << CellarTableKind::Wines << QList<int>{5} << QStringList{"E"};
+    QTest::newRow("every wine: nothing")
+        << CellarTableKind::Wines << QList<int>{0, 1, 2, 3, 4, 5} << QStringList{};
+    QTest::newRow("nothing selected: nothing")
+        << CellarTableKind::Wines << QList<int>{} << QStringList{};
+    QTest::newRow("a producer") << CellarTableKind::Producers << QList<int>{0} << QStringList{"B"};
+    QTest::newRow("an appellation")
+        << CellarTableKind::Appellations << QList<int>{4} << QStringList{"F"};
+}
+
+void TestWindowUse::selectionAfterDelete() {
+    QFETCH(CellarTableKind, kind);
+    QFETCH(QList<int>, selected);
+    QFETCH(QStringList, selectedAfter);
+    Fixture f;
+    CellarTable &table = f.Data().Table(kind);
+    for (const char *key : {"A", "B", "C", "D", "E", "F"})
+        table.AppendRow(kind == CellarTableKind::Wines ? Wine(key) : QStringList{key});
+    f.window->ShowPage(kind);
+    f.Select(kind, selected);
+    TQelListView *view = f.View(kind);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Delete);
+    QCOMPARE(table.RowCount(), 6 - int(selected.size()));
+    QStringList keys;
+    for (int row : view->SelectedRows())
+        keys.append(table.Cell(row, 0));
+    QCOMPARE(keys, selectedAfter);
 }
 
 QTEST_MAIN(TestWindowUse)

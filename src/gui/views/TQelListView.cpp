@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 TQelListView::TQelListView(CellarTable &table, const CellarSorter &sorter, Prompter &prompter,
                            QWidget *parent)
     : QTreeView(parent), m_table(table), m_sorter(sorter), m_prompter(prompter),
@@ -163,6 +165,19 @@ void TQelListView::SelectRow(int row) {
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
                                                  QItemSelectionModel::Rows);
     scrollTo(index, QAbstractItemView::EnsureVisible);
+}
+
+void TQelListView::SortAsIsShowing(int row) {
+    SelectRow(row);
+    SortAsIs();
+    scrollTo(currentIndex(), QAbstractItemView::EnsureVisible);
+}
+
+void TQelListView::SelectRowAfterRemoval(const QList<int> &removedRows) {
+    if (removedRows.isEmpty())
+        return;
+    SelectRow(
+        qMin(*std::min_element(removedRows.begin(), removedRows.end()), m_table.RowCount() - 1));
 }
 
 void TQelListView::keyPressEvent(QKeyEvent *event) {

@@ -41,6 +41,12 @@ public:
     // The number of selected rows, counted no further than limit: cheap on any table.
     int SelectedRowCountUpTo(int limit) const;
     void SelectRow(int row);
+    // Selects the row alone, repeats the last sort and scrolls to where the row went: how a row
+    // that was just added or changed is shown.
+    void SortAsIsShowing(int row);
+    // After rows were removed: selects the row that now stands where the first removed one
+    // stood, else the last row; nothing when no row was removed or none is left.
+    void SelectRowAfterRemoval(const QList<int> &removedRows);
 
 signals:
     // A click on the view, also raised when a search selects a row.
