@@ -8,6 +8,7 @@
 #include "settings/Preferences.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QLabel>
@@ -123,6 +124,7 @@ private slots:
     void NotesLink();
     void NotesLinkByMouse();
     void NotesLinkTheDesktopCannotOpen();
+    void PickerButtonsByKeyboard();
 };
 
 void TestWineEditor::ControlsLabelsAndTabOrder() {
@@ -756,6 +758,42 @@ void TestWineEditor::NotesLinkTheDesktopCannotOpen() {
     QCOMPARE(
         prompter.TakeAsked(),
         QStringLiteral("error: The address \"https://cellar.invalid/notes\" can't be opened."));
+}
+
+void TestWineEditor::PickerButtonsByKeyboard() {
+    Fixture f;
+    QStringList shown;
+    f.prompter.modalRunner = [&shown](QDialog &dialog) {
+        shown.append(dialog.objectName());
+        return int(QDialog::Rejected);
+    };
+    f.editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.editor));
+    const auto tab = [] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget();
+    };
+
+    // Tab reaches the appellation picker button after the appellation; Enter opens the picker
+    // and leaves the editor open.
+    f.Control<QWidget>("AppellationComboBox")->setFocus();
+    auto *appellationButton = f.Control<QToolButton>("AppellationPickerSpeedButton");
+    QCOMPARE(tab(), appellationButton);
+    QTest::keyClick(appellationButton, Qt::Key_Return);
+    QCOMPARE(shown, QStringList{"AppellationPicker"});
+    QVERIFY(f.editor.isVisible());
+    QCOMPARE(tab(), f.Control<QWidget>("RegionEdit"));
+
+    // The button inside the grape varieties field: Space and Enter open the picker.
+    f.Control<QWidget>("GrapeVarietiesButtonedEdit")->setFocus();
+    QWidget *grapeButton = tab();
+    QCOMPARE(grapeButton->parentWidget(), f.Control<QWidget>("GrapeVarietiesButtonedEdit"));
+    QTest::keyClick(grapeButton, Qt::Key_Space);
+    QTest::keyClick(grapeButton, Qt::Key_Enter);
+    QCOMPARE(shown,
+             (QStringList{"AppellationPicker", "GrapeVarietiesPicker", "GrapeVarietiesPicker"}));
+    QVERIFY(f.editor.isVisible());
+    QCOMPARE(tab(), f.Control<QWidget>("QuantityEdit"));
 }
 
 QTEST_MAIN(TestWineEditor)

@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -452,6 +454,25 @@ void WineEditor::NotesEditClick() {
 }
 
 bool WineEditor::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_appellationPickerButton || watched == m_grapeVarietiesPickerButton) {
+        auto *button = static_cast<QToolButton *>(watched);
+        if (event->type() == QEvent::KeyPress) {
+            // Enter on a focused picker button opens its picker, as on any focused button,
+            // instead of pressing the dialog's default button.
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                button->click();
+                return true;
+            }
+        } else if (event->type() == QEvent::Paint && button == m_grapeVarietiesPickerButton &&
+                   button->hasFocus()) {
+            // The field's button draws only its icon; the focus frame goes under it.
+            QStylePainter painter(button);
+            QStyleOptionFocusRect frame;
+            frame.initFrom(button);
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
+        }
+    }
     if (watched == m_sweetness && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
         m_sweetness->setCurrentIndex(-1);

@@ -136,6 +136,7 @@ private:
     QComboBox *m_color = nullptr;
     QLineEdit *m_grapeVarieties = nullptr;
     QAction *m_grapeVarietiesButton = nullptr;
+    QToolButton *m_grapeVarietiesPickerButton = nullptr; // the field's own button for the action
     QLineEdit *m_quantity = nullptr;
     WineEditorUpDown *m_quantityUpDown = nullptr;
     QComboBox *m_volume = nullptr;
