@@ -71,7 +71,6 @@ void TQelListView::Find() {
     connect(m_findDialog, &FindDialog::FindNextRequested, this, &TQelListView::Search);
     m_findDialog->show();
     // Where nothing activates a new window by itself, typing would still go to the table.
-    m_findDialog->raise();
     m_findDialog->activateWindow();
 }
 
