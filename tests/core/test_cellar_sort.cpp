@@ -25,6 +25,8 @@ class TestCellarSort : public QObject {
 private slots:
     void typedOrder_data();
     void typedOrder();
+    void defaultTextOrder_data();
+    void defaultTextOrder();
     void descendingKeepsTiesInOrder();
     void multiColumnOrders();
     void sortAsIs();
@@ -42,8 +44,7 @@ void TestCellarSort::typedOrder_data() {
                                << QStringList{"10.0.0.1", "192.168.1.3", "192.168.1.20"};
     QTest::newRow("dates") << QStringList{"2021-05-14", "1999-12-31", "2021-5-2"}
                            << QStringList{"1999-12-31", "2021-5-2", "2021-05-14"};
-    QTest::newRow("empty first") << QStringList{"b", "", "A", ""}
-                                 << QStringList{"", "", "A", "b"};
+    QTest::newRow("empty first") << QStringList{"b", "", "A", ""} << QStringList{"", "", "A", "b"};
     QTest::newRow("text ignores case") << QStringList{"beta", "Alpha", "alpha", "Gamma"}
                                        << QStringList{"Alpha", "alpha", "beta", "Gamma"};
     QTest::newRow("not numbers") << QStringList{"inf", "nan", "0x10"}
@@ -59,6 +60,36 @@ void TestCellarSort::typedOrder() {
     sorter.SetCollator(QCollator(QLocale(QLocale::English)));
     sorter.Sort(cellar.Appellations(), 0, true);
     QCOMPARE(Column(cellar.Appellations(), 0), sorted);
+}
+
+void TestCellarSort::defaultTextOrder_data() {
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QStringList>("sorted");
+    QTest::newRow("lower case and accents in their alphabetical places")
+        << QStringList{"Yves Roux", "Domaine Marchand", "Domaine l'Hermitage",
+                       "le Roux",   "van der Merwe",    "\u00C1lvaro",
+                       "\u00C9gly"}
+        << QStringList{"\u00C1lvaro", "Domaine l'Hermitage", "Domaine Marchand", "\u00C9gly",
+                       "le Roux",     "van der Merwe",       "Yves Roux"};
+    QTest::newRow("case ties keep their order, an accent sorts after its base letter")
+        << QStringList{"\u00E9cole", "Ecole", "ecole", "Eden"}
+        << QStringList{"Ecole", "ecole", "\u00E9cole", "Eden"};
+}
+
+void TestCellarSort::defaultTextOrder() {
+    // The program's own collator, whatever the locale the tests run in (C.UTF-8 here).
+    QFETCH(QStringList, cells);
+    QFETCH(QStringList, sorted);
+    Cellar cellar;
+    Fill(cellar.Producers(), cells);
+    CellarSorter sorter;
+    sorter.Sort(cellar.Producers(), 0, true);
+    QCOMPARE(Column(cellar.Producers(), 0), sorted);
+    // The single comparison agrees with the sort.
+    for (qsizetype i = 1; i < sorted.size(); ++i)
+        QVERIFY2(sorter.Compare(0, sorted[i - 1], sorted[i]) <= 0,
+                 qPrintable(sorted[i - 1] + " / " + sorted[i]));
+    QCOMPARE(sorter.Compare(0, "ecole", "ECOLE"), 0);
 }
 
 void TestCellarSort::descendingKeepsTiesInOrder() {
@@ -136,9 +167,9 @@ void TestCellarSort::customSort() {
 void TestCellarSort::mixedKindsFormATotalOrder() {
     // "2" < "10" as numbers, "10" < "1a" and "1a" < "2" as texts would make a cycle; kinds
     // compare by kind so that every triple is consistent.
-    const QStringList texts = {"2",          "10",         "1a",        "",         "abc",
-                               "2021-05-14", "1999-01-01", "12:30",     "10.0.0.1", "9.9",
-                               "1 000",      "B",          "0.0.0.0",   "-5"};
+    const QStringList texts = {"2",          "10",         "1a",      "",         "abc",
+                               "2021-05-14", "1999-01-01", "12:30",   "10.0.0.1", "9.9",
+                               "1 000",      "B",          "0.0.0.0", "-5"};
     const CellFormatSettings settings;
     const QCollator collator;
     for (const QString &a : texts) {

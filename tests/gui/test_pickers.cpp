@@ -3,6 +3,7 @@
 #include "pickers/GrapeVarietiesPicker.h"
 #include "pickers/StringListEditor.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -36,7 +37,9 @@ private slots:
     void GrapeVarietiesDropOnAvailable();
     void GrapeVarietiesReorder_data();
     void GrapeVarietiesReorder();
+    void GrapeVarietiesByKeyboard();
     void AppellationPickerClicks();
+    void AppellationPickerByKeyboard();
     void AppellationPickerSelectNode();
     void StringListEditorRoundTrip();
 };
@@ -88,6 +91,52 @@ void TestPickers::GrapeVarietiesDoubleClickMoves() {
     QTest::mouseClick(selected->viewport(), Qt::LeftButton, {}, first);
     QTest::mouseDClick(selected->viewport(), Qt::LeftButton, {}, first);
     QCOMPARE(picker.AvailableItems(), (QStringList{"Merlot", "Syrah"}));
+}
+
+void TestPickers::GrapeVarietiesByKeyboard() {
+    GrapeVarietiesPicker picker;
+    picker.SetAvailableItems({QStringLiteral("Merlot"), QStringLiteral("Syrah")});
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    QListWidget *available = List(picker, "AvailableGrapeVarietiesListBox");
+    QListWidget *selected = List(picker, "SelectedGrapeVarietiesListBox");
+    auto *right = picker.findChild<QWidget *>(QStringLiteral("RightSpeedButton"));
+    auto *left = picker.findChild<QWidget *>(QStringLiteral("LeftSpeedButton"));
+    QVERIFY(available->hasFocus());
+
+    // Enter on a list with a selected entry moves it, as a double-click does; the picker stays.
+    QTest::keyClick(available, Qt::Key_Space); // selects the entry the focus is on
+    QVERIFY(!available->selectedItems().isEmpty());
+    QTest::keyClick(available, Qt::Key_Return);
+    QVERIFY(picker.isVisible());
+    QCOMPARE(picker.SelectedItems(), QStringList{"Merlot"});
+
+    // Tab goes from each list to the button that moves its entries, then on to the other list.
+    QTest::keyClick(available, Qt::Key_Down);
+    QTest::keyClick(available, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), right);
+    QTest::keyClick(right, Qt::Key_Space);
+    QCOMPARE(picker.SelectedItems(), (QStringList{"Merlot", "Syrah"}));
+    QTest::keyClick(right, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), left);
+    QTest::keyClick(left, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), selected);
+    QTest::keyClick(selected, Qt::Key_Space);
+    QTest::keyClick(selected, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), left);
+    // Enter on a move button moves, it does not close the picker.
+    QTest::keyClick(left, Qt::Key_Return);
+    QVERIFY(picker.isVisible());
+    QCOMPARE(picker.SelectedItems(), QStringList{"Syrah"});
+    QCOMPARE(picker.AvailableItems(), QStringList{"Merlot"});
+
+    // Without a selected entry, Enter is OK.
+    QTest::keyClick(left, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), selected);
+    QVERIFY(selected->selectedItems().isEmpty());
+    QTest::keyClick(selected, Qt::Key_Return);
+    QVERIFY(!picker.isVisible());
+    QCOMPARE(picker.result(), int(QDialog::Accepted));
 }
 
 void TestPickers::GrapeVarietiesDropOnAvailable() {
@@ -175,6 +224,42 @@ void TestPickers::AppellationPickerClicks() {
     // A double-click on an appellation closes the dialog with OK.
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, centre(pommard));
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, centre(pommard));
+    QVERIFY(!picker.isVisible());
+    QCOMPARE(picker.result(), int(QDialog::Accepted));
+    QCOMPARE(picker.SelectedNode(), pommard);
+}
+
+void TestPickers::AppellationPickerByKeyboard() {
+    Cellar cellar;
+    cellar.Appellations().AppendRow({"Pommard", "Bourgogne", "France"});
+    cellar.Appellations().AppendRow({"Barolo", "Piemonte", "Italy"});
+    AppellationPicker picker;
+    picker.SetTree(BuildAppellationTree(cellar.Appellations(), {}, {}).tree);
+    auto *tree = picker.findChild<QTreeWidget *>(QStringLiteral("AppellationTreeView"));
+    auto *ok = picker.findChild<QPushButton *>(QStringLiteral("OKButton"));
+    tree->expandAll();
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    QVERIFY(tree->hasFocus());
+    const int bourgogne = picker.Tree().FindTreeNodeByText(QStringLiteral("Bourgogne"));
+    const int pommard = picker.Tree().FindTreeNodeByText(QStringLiteral("Pommard"));
+
+    // France, then down to Bourgogne and Pommard: the appellation enables OK.
+    QTest::keyClick(tree, Qt::Key_Home);
+    QVERIFY(!ok->isEnabled());
+    QTest::keyClick(tree, Qt::Key_Down);
+    QTest::keyClick(tree, Qt::Key_Down);
+    QCOMPARE(picker.SelectedNode(), pommard);
+    QVERIFY(ok->isEnabled());
+    // Back up to a region: OK goes off and Enter does nothing.
+    QTest::keyClick(tree, Qt::Key_Up);
+    QCOMPARE(picker.SelectedNode(), bourgogne);
+    QVERIFY(!ok->isEnabled());
+    QTest::keyClick(tree, Qt::Key_Return);
+    QVERIFY(picker.isVisible());
+    // Enter on the appellation accepts it.
+    QTest::keyClick(tree, Qt::Key_Down);
+    QTest::keyClick(tree, Qt::Key_Return);
     QVERIFY(!picker.isVisible());
     QCOMPARE(picker.result(), int(QDialog::Accepted));
     QCOMPARE(picker.SelectedNode(), pommard);

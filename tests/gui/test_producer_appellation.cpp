@@ -472,6 +472,16 @@ void TestProducerAppellation::notesLink() {
         QCOMPARE(opened.size(), hand ? 1 : 0);
     }
     editor.reject();
+
+    // With the desktop's own opener, a link it cannot open is reported with its address (the
+    // test platform opens nothing).
+    ProducerEditor desktopEditor(prompter);
+    desktopEditor.SetNotes("see https://clos.invalid/");
+    desktopEditor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&desktopEditor));
+    QTest::mouseDClick(Child<QLineEdit>(desktopEditor, "NotesEdit"), Qt::LeftButton);
+    QCOMPARE(prompter.TakeAsked(),
+             QStringLiteral("error: The address \"https://clos.invalid/\" can't be opened."));
 }
 
 void TestProducerAppellation::appellationAddModifyProperties() {

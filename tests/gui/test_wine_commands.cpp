@@ -98,8 +98,10 @@ void TestWineCommands::addDefaultsAndCounts() {
 
     f.edit = [](WineEditor &editor) { Type(editor, Wine("Known", "Chablis")); };
     TRIGGER(f.Actions().addWine);
+    // The new wine is selected now, so the tool bar's Add adds the next one.
+    QCOMPARE(f.View()->SelectedRows(), QList<int>{0});
     f.edit = [](WineEditor &editor) { Type(editor, Wine("Unknown", "Chablis")); };
-    TRIGGER(f.Actions().addWine);
+    TRIGGER(f.Actions().add);
     QCOMPARE(f.Data().Wines().RowCount(), 2);
     QVERIFY(f.window->Modified());
     QCOMPARE(f.Data().Producers().ReferenceCount(0), 1);

@@ -8,6 +8,7 @@
 #include "settings/Preferences.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QLabel>
@@ -109,6 +110,9 @@ private slots:
     void RequiredFields();
     void JustOpened();
     void BlankDates();
+    void BlankDateShownByClickOnText();
+    void TypingIntoBlankDate_data();
+    void TypingIntoBlankDate();
     void BadDateIsReported();
     void DeleteKeyInSweetness();
     void ChoosingAnAppellation();
@@ -119,6 +123,8 @@ private slots:
     void NotesLink_data();
     void NotesLink();
     void NotesLinkByMouse();
+    void NotesLinkTheDesktopCannotOpen();
+    void PickerButtonsByKeyboard();
 };
 
 void TestWineEditor::ControlsLabelsAndTabOrder() {
@@ -432,6 +438,56 @@ void TestWineEditor::BlankDates() {
     QVERIFY(!field->IsBlank());
 }
 
+void TestWineEditor::BlankDateShownByClickOnText() {
+    // The click lands where the user aims: on the text area, which is the field's line edit.
+    Fixture f;
+    f.editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.editor));
+    for (const char *name : {"DatePurchasedDateTimePicker", "DateOpenedDateTimePicker"}) {
+        auto *field = f.Control<WineEditorDateField>(name);
+        field->SetHeldDate(QDate(2021, 3, 5));
+        field->SetBlank(true);
+        auto *text = field->findChild<QLineEdit *>();
+        QVERIFY(text);
+        QTest::mouseClick(text, Qt::LeftButton, {}, text->rect().center());
+        QVERIFY2(!field->IsBlank(), name);
+        QCOMPARE(text->text(), QStringLiteral("2021-03-05"));
+    }
+}
+
+void TestWineEditor::TypingIntoBlankDate_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("cell");
+    const QDate today = QDate::currentDate();
+    QTest::newRow("whole date") << "2024-05-10"
+                                << "2024-05-10";
+    QTest::newRow("short month and day") << "2024-1-5"
+                                         << "2024-01-05";
+    QTest::newRow("single-digit month") << "2024-5-31"
+                                        << "2024-05-31";
+    QTest::newRow("digits only") << "20240510"
+                                 << "2024-05-10";
+    QTest::newRow("year only")
+        << "2019"
+        << QDate(2019, today.month(), qMin(today.day(), 28)).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+void TestWineEditor::TypingIntoBlankDate() {
+    QFETCH(QString, typed);
+    QFETCH(QString, cell);
+    Fixture f;
+    f.editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.editor));
+    auto *field = f.Control<WineEditorDateField>("DateOpenedDateTimePicker");
+    // Held under the blank: a day every month has, so that the typed year keeps it.
+    field->SetHeldDate(QDate(QDate::currentDate().year(), QDate::currentDate().month(),
+                             qMin(QDate::currentDate().day(), 28)));
+    field->SetBlank(true);
+    field->setFocus();
+    QTest::keyClicks(field, typed);
+    QCOMPARE(f.editor.Cell(WineColumn::DateOpened), cell);
+}
+
 void TestWineEditor::BadDateIsReported() {
     Fixture f;
     QCOMPARE(f.editor.SetRowCells(kWine), QString());
@@ -687,6 +743,57 @@ void TestWineEditor::NotesLinkByMouse() {
     QTest::mouseDClick(notes, Qt::LeftButton);
     QTest::mouseRelease(notes, Qt::LeftButton);
     QCOMPARE(f.opened.size(), 2);
+}
+
+void TestWineEditor::NotesLinkTheDesktopCannotOpen() {
+    // The desktop's own opener (no test opener installed); the test platform opens nothing.
+    Cellar cellar;
+    Preferences preferences;
+    ScriptedPrompter prompter;
+    WineEditor editor(cellar, preferences, prompter);
+    editor.SetCell(WineColumn::Notes, QStringLiteral("see https://cellar.invalid/notes"));
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QTest::mouseDClick(editor.findChild<QLineEdit *>(QStringLiteral("NotesEdit")), Qt::LeftButton);
+    QCOMPARE(
+        prompter.TakeAsked(),
+        QStringLiteral("error: The address \"https://cellar.invalid/notes\" can't be opened."));
+}
+
+void TestWineEditor::PickerButtonsByKeyboard() {
+    Fixture f;
+    QStringList shown;
+    f.prompter.modalRunner = [&shown](QDialog &dialog) {
+        shown.append(dialog.objectName());
+        return int(QDialog::Rejected);
+    };
+    f.editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.editor));
+    const auto tab = [] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget();
+    };
+
+    // Tab reaches the appellation picker button after the appellation; Enter opens the picker
+    // and leaves the editor open.
+    f.Control<QWidget>("AppellationComboBox")->setFocus();
+    auto *appellationButton = f.Control<QToolButton>("AppellationPickerSpeedButton");
+    QCOMPARE(tab(), appellationButton);
+    QTest::keyClick(appellationButton, Qt::Key_Return);
+    QCOMPARE(shown, QStringList{"AppellationPicker"});
+    QVERIFY(f.editor.isVisible());
+    QCOMPARE(tab(), f.Control<QWidget>("RegionEdit"));
+
+    // The button inside the grape varieties field: Space and Enter open the picker.
+    f.Control<QWidget>("GrapeVarietiesButtonedEdit")->setFocus();
+    QWidget *grapeButton = tab();
+    QCOMPARE(grapeButton->parentWidget(), f.Control<QWidget>("GrapeVarietiesButtonedEdit"));
+    QTest::keyClick(grapeButton, Qt::Key_Space);
+    QTest::keyClick(grapeButton, Qt::Key_Enter);
+    QCOMPARE(shown,
+             (QStringList{"AppellationPicker", "GrapeVarietiesPicker", "GrapeVarietiesPicker"}));
+    QVERIFY(f.editor.isVisible());
+    QCOMPARE(tab(), f.Control<QWidget>("QuantityEdit"));
 }
 
 QTEST_MAIN(TestWineEditor)

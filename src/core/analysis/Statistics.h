@@ -20,7 +20,7 @@ struct StatisticsOptions {
     // percentages are written with (the Statistics command has set it to "." by then).
     CellFormatSettings formatSettings;
     // Orders Bottles cells that are not numbers, ignoring case.
-    QCollator collator;
+    QCollator collator = DefaultCellCollator();
     // The thousands separator of the totals.
     QLocale locale;
     // The moment the dates are compared with; the current one when not valid.

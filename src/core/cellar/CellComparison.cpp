@@ -146,6 +146,14 @@ CellSortValue ClassifyCell(const QString &text, const CellFormatSettings &settin
     return result;
 }
 
+QCollator DefaultCellCollator() {
+    const QLocale locale;
+    // English has no tailoring of its own: its collation is the root collation.
+    QCollator collator(locale.language() == QLocale::C ? QLocale(QLocale::English) : locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
 int CompareCells(const QString &a, const QString &b, const CellFormatSettings &settings,
                  const QCollator &collator) {
     const CellSortValue left = ClassifyCell(a, settings);

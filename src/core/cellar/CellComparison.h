@@ -34,6 +34,11 @@ CellSortValue ClassifyCell(const QString &text, const CellFormatSettings &settin
 int CompareCells(const QString &a, const QString &b, const CellFormatSettings &settings,
                  const QCollator &collator);
 
+// The program's order of texts: the user's locale, letter case ignored, accented letters with
+// their base letters. A C or POSIX locale would order by code point (every capital before "a",
+// accented letters after "z"), so there the root collation is used instead.
+QCollator DefaultCellCollator();
+
 // An owner's replacement for the comparison: sets handled and returns its result, or leaves
 // handled false to let the standard comparison decide.
 using CustomCellSort =

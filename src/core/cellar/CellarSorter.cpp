@@ -35,7 +35,7 @@ template <typename Less> void SafeStableSort(std::vector<int> &items, Less less)
 } // namespace
 
 CellarSorter::CellarSorter() {
-    SetCollator(QCollator());
+    SetCollator(DefaultCellCollator());
 }
 
 void CellarSorter::SetCollator(const QCollator &collator) {

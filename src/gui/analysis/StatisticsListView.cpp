@@ -40,7 +40,7 @@ StatisticsListView::StatisticsListView(StatisticsList list, QWidget *parent)
     m_exportAction->setObjectName(ListName(list) + QStringLiteral("ExportMenuItem"));
     addAction(m_exportAction);
     setContextMenuPolicy(Qt::ActionsContextMenu);
-    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+    m_collator = DefaultCellCollator();
     ShowSortArrow();
 }
 

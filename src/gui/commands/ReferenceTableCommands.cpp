@@ -86,9 +86,7 @@ void ReferenceTableCommands::Add() {
         // A renamed row keeps its count and the wines keep the old name.
         if (row >= 0)
             table.SetRowCells(row, editor.Values());
-        else
-            table.AppendRow(editor.Values(), 0);
-        m_view.SortAsIs();
+        m_view.SortAsIsShowing(row >= 0 ? row : table.AppendRow(editor.Values(), 0));
     }
     m_context.window.UpdateStatusBar();
 }
@@ -111,9 +109,11 @@ void ReferenceTableCommands::ShowProperties() {
 
 void ReferenceTableCommands::DeleteRows() {
     CellarTable &table = m_context.cellar.Table(m_setup.kind);
+    const QList<int> rows = m_view.SelectedRows();
     table.BeginUpdate();
-    table.RemoveRows(m_view.SelectedRows());
+    table.RemoveRows(rows);
     table.EndUpdate();
+    m_view.SelectRowAfterRemoval(rows);
     MarkModified();
     m_context.window.UpdateStatusBar();
 }

@@ -111,11 +111,12 @@ void WineCommands::AddWine() {
         m_context.window.SetModified(true);
         const QStringList cells = editor.RowCells();
         const AutoPopulate autoPopulate = AutoPopulateOf(m_context.preferences);
+        int row = selected.value(0, -1);
         if (modify)
-            ModifyWineRow(m_context.cellar, selected.first(), cells, autoPopulate);
+            ModifyWineRow(m_context.cellar, row, cells, autoPopulate);
         else
-            AddWineRow(m_context.cellar, cells, autoPopulate);
-        m_view.SortAsIs();
+            row = AddWineRow(m_context.cellar, cells, autoPopulate);
+        m_view.SortAsIsShowing(row);
     }
     m_context.window.UpdateStatusBar();
 }
@@ -130,8 +131,8 @@ void WineCommands::DeriveWine() {
                                                m_remembered.topVintage);
     if (FillEditor(cells, false) && editor.Execute() == QDialog::Accepted) {
         m_context.window.SetModified(true);
-        AddWineRow(m_context.cellar, editor.RowCells(), AutoPopulateOf(m_context.preferences));
-        m_view.SortAsIs();
+        m_view.SortAsIsShowing(
+            AddWineRow(m_context.cellar, editor.RowCells(), AutoPopulateOf(m_context.preferences)));
     }
     m_context.window.UpdateStatusBar();
 }
@@ -150,9 +151,11 @@ void WineCommands::ShowWineProperties() {
 }
 
 void WineCommands::DeleteWines() {
+    const QList<int> rows = m_view.SelectedRows();
     m_context.cellar.BeginUpdate();
-    DeleteWineRows(m_context.cellar, m_view.SelectedRows());
+    DeleteWineRows(m_context.cellar, rows);
     m_context.cellar.EndUpdate();
+    m_view.SelectRowAfterRemoval(rows);
     m_context.window.SetModified(true);
     m_context.window.UpdateStatusBar();
 }

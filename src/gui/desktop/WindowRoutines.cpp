@@ -1,7 +1,10 @@
 #include "desktop/WindowRoutines.h"
 
+#include "dialogs/Prompter.h"
+
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFont>
@@ -23,6 +26,20 @@ bool ExecuteFile(QWidget *owner, const QString &operation, const QString &file,
         return false;
     const QUrl url = QFileInfo::exists(file) ? QUrl::fromLocalFile(file) : QUrl(file);
     return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+void ExecuteFileOrReport(QWidget *owner, Prompter &prompter, const QString &fileOrUrl) {
+    if (!ExecuteFile(owner, QStringLiteral("open"), fileOrUrl))
+        prompter.ShowError(CannotOpenMessage(fileOrUrl));
+}
+
+QString CannotOpenMessage(const QString &fileOrUrl) {
+    return QFileInfo::exists(fileOrUrl)
+               ? QCoreApplication::translate("WindowRoutines", "The file \"%1\" can't be opened.")
+                     .arg(fileOrUrl)
+               : QCoreApplication::translate("WindowRoutines",
+                                             "The address \"%1\" can't be opened.")
+                     .arg(fileOrUrl);
 }
 
 // The desktop's own fonts stand in for the Windows choices (Segoe UI and Calibri, 9 points),

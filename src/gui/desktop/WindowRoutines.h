@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class Prompter;
 class QFont;
 class QObject;
 class QWidget;
@@ -15,6 +16,12 @@ void CopyLinesToClipboard(const QStringList &lines);
 // desktop accepted the request. No message is shown.
 bool ExecuteFile(QWidget *owner, const QString &operation, const QString &file,
                  const QString &parameters = QString(), const QString &folder = QString());
+
+// Opens a file or web address as ExecuteFile does; one that the desktop cannot open is reported
+// in an error message that names it.
+void ExecuteFileOrReport(QWidget *owner, Prompter &prompter, const QString &fileOrUrl);
+// The message for a file or web address that the desktop could not open.
+QString CannotOpenMessage(const QString &fileOrUrl);
 
 // The interface font and the reading font of the platform. Only the family and the size change;
 // colour and style stay.

@@ -21,7 +21,9 @@ ProducerEditor::ProducerEditor(Prompter &prompter, QWidget *parent)
     AddWideField(tr("&Winemakers :"), m_winemakersEdit);
     AddWideField(tr("&Notes : "), m_notesEdit);
     m_notesEdit->installEventFilter(this);
-    m_openLink = [this](const QString &link) { ExecuteFile(this, QStringLiteral("open"), link); };
+    m_openLink = [this, &prompter](const QString &link) {
+        ExecuteFileOrReport(this, prompter, link);
+    };
 }
 
 QString ProducerEditor::Winemakers() const {

@@ -9,7 +9,8 @@
 class ProducerEditor : public ReferenceRecordEditor {
     Q_OBJECT
 public:
-    // Opens a link found in the notes; the desktop's default program unless a test replaces it.
+    // Opens a link found in the notes; the desktop's default program unless a test replaces it,
+    // and a link the desktop cannot open is reported with its address.
     using LinkOpener = std::function<void(const QString &link)>;
 
     explicit ProducerEditor(Prompter &prompter, QWidget *parent = nullptr);

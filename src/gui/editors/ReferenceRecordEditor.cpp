@@ -1,5 +1,6 @@
 #include "editors/ReferenceRecordEditor.h"
 
+#include "cellar/CellComparison.h"
 #include "desktop/WindowRoutines.h"
 #include "dialogs/Prompter.h"
 
@@ -125,8 +126,7 @@ void ReferenceRecordEditor::SetValues(const QStringList &cells) {
 
 void ReferenceRecordEditor::SetCountries(const QStringList &countries) {
     QStringList sorted = countries;
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator collator = DefaultCellCollator();
     std::stable_sort(sorted.begin(), sorted.end(), collator);
     m_countryComboBox->clear();
     m_countryComboBox->addItems(sorted);

@@ -1,6 +1,7 @@
 #include "editors/WineEditor.h"
 
 #include "cellar/AppellationTree.h"
+#include "cellar/CellComparison.h"
 #include "cellar/Cellar.h"
 #include "cellar/WineOperations.h"
 #include "desktop/WindowRoutines.h"
@@ -28,6 +29,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -38,8 +41,7 @@ namespace {
 const QString kGrapeVarietiesSeparator = QStringLiteral(", ");
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 QStringList SortedEntries(QStringList entries) {
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator collator = DefaultCellCollator();
     std::stable_sort(entries.begin(), entries.end(),
                      [&](const QString &a, const QString &b) { return collator(a, b); });
     return entries;
@@ -81,8 +83,7 @@ WineEditor::WineEditor(Cellar &cellar, const Preferences &preferences, Prompter 
     : QDialog(parent), m_cellar(cellar), m_preferences(preferences), m_prompter(prompter),
       m_appellationPicker(new AppellationPicker(this)),
       m_grapeVarietiesPicker(new GrapeVarietiesPicker(this)),
-      m_linkOpener(
-          [this](const QString &link) { ExecuteFile(this, QStringLiteral("open"), link); }) {
+      m_linkOpener([this](const QString &link) { ExecuteFileOrReport(this, m_prompter, link); }) {
     setObjectName(QStringLiteral("WineEditor"));
     CreateControls();
     CreateLayout();
@@ -453,6 +454,25 @@ void WineEditor::NotesEditClick() {
 }
 
 bool WineEditor::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_appellationPickerButton || watched == m_grapeVarietiesPickerButton) {
+        auto *button = static_cast<QToolButton *>(watched);
+        if (event->type() == QEvent::KeyPress) {
+            // Enter on a focused picker button opens its picker, as on any focused button,
+            // instead of pressing the dialog's default button.
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                button->click();
+                return true;
+            }
+        } else if (event->type() == QEvent::Paint && button == m_grapeVarietiesPickerButton &&
+                   button->hasFocus()) {
+            // The field's button draws only its icon; the focus frame goes under it.
+            QStylePainter painter(button);
+            QStyleOptionFocusRect frame;
+            frame.initFrom(button);
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
+        }
+    }
     if (watched == m_sweetness && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
         m_sweetness->setCurrentIndex(-1);

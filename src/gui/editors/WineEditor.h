@@ -28,7 +28,8 @@ struct Preferences;
 class WineEditor : public QDialog {
     Q_OBJECT
 public:
-    // Hands a web address from the notes to the desktop.
+    // Hands a web address from the notes to the desktop, which by default reports, naming it,
+    // an address it cannot open.
     using LinkOpener = std::function<void(const QString &)>;
 
     WineEditor(Cellar &cellar, const Preferences &preferences, Prompter &prompter,
@@ -135,6 +136,7 @@ private:
     QComboBox *m_color = nullptr;
     QLineEdit *m_grapeVarieties = nullptr;
     QAction *m_grapeVarietiesButton = nullptr;
+    QToolButton *m_grapeVarietiesPickerButton = nullptr; // the field's own button for the action
     QLineEdit *m_quantity = nullptr;
     WineEditorUpDown *m_quantityUpDown = nullptr;
     QComboBox *m_volume = nullptr;

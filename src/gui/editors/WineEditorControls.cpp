@@ -89,7 +89,7 @@ void WineEditor::CreateControls() {
     m_appellationPickerButton = new QToolButton(this);
     m_appellationPickerButton->setObjectName(QStringLiteral("AppellationPickerSpeedButton"));
     m_appellationPickerButton->setAutoRaise(true);
-    m_appellationPickerButton->setFocusPolicy(Qt::NoFocus);
+    m_appellationPickerButton->setFocusPolicy(Qt::TabFocus);
     m_appellationPickerButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
     m_appellationPickerButton->setToolTip(tr("Appellation Picker"));
     m_appellationPickerButton->setAccessibleName(tr("Appellation Picker"));
@@ -109,6 +109,15 @@ void WineEditor::CreateControls() {
         style()->standardIcon(QStyle::SP_FileDialogDetailedView), QLineEdit::TrailingPosition);
     m_grapeVarietiesButton->setObjectName(QStringLiteral("GrapeVarietiesButtonedEditRightButton"));
     m_grapeVarietiesButton->setToolTip(tr("Grape Varieties Picker"));
+    // The field draws the action as a button of its own, which takes no focus unless told.
+    for (QToolButton *button : m_grapeVarieties->findChildren<QToolButton *>()) {
+        if (button->defaultAction() == m_grapeVarietiesButton)
+            m_grapeVarietiesPickerButton = button;
+    }
+    if (m_grapeVarietiesPickerButton) {
+        m_grapeVarietiesPickerButton->setFocusPolicy(Qt::TabFocus);
+        m_grapeVarietiesPickerButton->setAccessibleName(tr("Grape Varieties Picker"));
+    }
 
     m_quantity = NewTextField(QStringLiteral("QuantityEdit"), this);
     m_quantity->setText(QStringLiteral("0"));
@@ -158,14 +167,19 @@ void WineEditor::CreateControls() {
         list->lineEdit()->installEventFilter(this);
     m_sweetness->installEventFilter(this);
     m_notes->installEventFilter(this);
+    m_appellationPickerButton->installEventFilter(this);
+    if (m_grapeVarietiesPickerButton)
+        m_grapeVarietiesPickerButton->installEventFilter(this);
 
-    const std::array<QWidget *, 22> tabOrder = {
-        m_producer,    m_cuvee,         m_appellation,       m_region,     m_country,
-        m_vintage,     m_color,         m_grapeVarieties,    m_quantity,   m_volume,
-        m_closureType, m_datePurchased, m_locationPurchased, m_dateOpened, m_rating,
-        m_drinkBy,     m_sweetness,     m_alcoholContent,    m_notes,      m_justOpened,
-        m_ok,          m_cancel};
-    for (size_t i = 1; i < tabOrder.size(); ++i)
+    QList<QWidget *> tabOrder = {
+        m_producer, m_cuvee,   m_appellation, m_appellationPickerButton, m_region,
+        m_country,  m_vintage, m_color,       m_grapeVarieties};
+    if (m_grapeVarietiesPickerButton)
+        tabOrder.append(m_grapeVarietiesPickerButton);
+    tabOrder += {m_quantity,   m_volume,     m_closureType, m_datePurchased, m_locationPurchased,
+                 m_dateOpened, m_rating,     m_drinkBy,     m_sweetness,     m_alcoholContent,
+                 m_notes,      m_justOpened, m_ok,          m_cancel};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
 

@@ -1,6 +1,7 @@
 #include "editors/WineEditorDateField.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace {
 const QString kDisplayFormat = QStringLiteral("yyyy-MM-dd");
@@ -12,6 +13,8 @@ WineEditorDateField::WineEditorDateField(QWidget *parent) : QDateEdit(parent) {
     setMinimumDate(QDate(100, 1, 1));
     setMaximumDate(QDate(9999, 12, 31));
     setDate(QDate::currentDate());
+    // A click on the text reaches the line edit inside the field, never this widget.
+    lineEdit()->installEventFilter(this);
 }
 
 void WineEditorDateField::SetBlank(bool blank) {
@@ -40,6 +43,16 @@ void WineEditorDateField::keyPressEvent(QKeyEvent *event) {
         event->accept();
         return;
     }
+    const QString typed = event->text();
+    const bool digit = typed.size() == 1 && typed.at(0).isDigit();
+    // The editor moves on to the next part of the date by itself once a part is complete, so
+    // the separator typed after it is already passed: it must not skip the next part too.
+    if (m_partCompleted && typed.size() == 1 && typed.at(0).isPunct()) {
+        m_partCompleted = false;
+        event->accept();
+        return;
+    }
+    m_partCompleted = false;
     if (m_blank && isEnabled() && !isReadOnly()) {
         switch (event->key()) {
         case Qt::Key_Tab:
@@ -54,10 +67,15 @@ void WineEditorDateField::keyPressEvent(QKeyEvent *event) {
             break;
         default:
             SetBlank(false);
+            // The first digit replaces the year rather than editing the date now shown.
+            if (digit)
+                setSelectedSection(sectionAt(0));
             break;
         }
     }
+    const Section part = currentSection();
     QDateEdit::keyPressEvent(event);
+    m_partCompleted = digit && currentSection() != part;
 }
 
 void WineEditorDateField::mousePressEvent(QMouseEvent *event) {
@@ -69,6 +87,14 @@ void WineEditorDateField::mousePressEvent(QMouseEvent *event) {
         return;
     }
     QDateEdit::mousePressEvent(event);
+}
+
+bool WineEditorDateField::eventFilter(QObject *watched, QEvent *event) {
+    // Shown before the line edit takes the press, so that the press also places the cursor.
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress && m_blank &&
+        isEnabled())
+        SetBlank(false);
+    return QDateEdit::eventFilter(watched, event);
 }
 
 void WineEditorDateField::wheelEvent(QWheelEvent *event) {

@@ -3,8 +3,9 @@
 #include <QDateEdit>
 
 // A date field that can be blank. A blank field shows nothing but keeps the date it holds; a
-// click shows that date again, and the Delete key blanks the field. Typing into a blank field
-// shows it first, so that no key changes a date the user cannot see.
+// click anywhere in it shows that date again, and the Delete key blanks the field. Typing into a
+// blank field shows it first, so that no key changes a date the user cannot see; typed digits
+// start over at the year, so that the date is built from what was typed.
 class WineEditorDateField : public QDateEdit {
     Q_OBJECT
 public:
@@ -16,6 +17,7 @@ public:
     void SetHeldDate(const QDate &date) { setDate(date); }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     QString textFromDateTime(const QDateTime &dateTime) const override;
     void focusInEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -24,4 +26,5 @@ protected:
 
 private:
     bool m_blank = false;
+    bool m_partCompleted = false; // the last digit completed a part and moved to the next
 };

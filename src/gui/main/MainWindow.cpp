@@ -153,8 +153,7 @@ TQelListView *MainWindow::CreateListView(CellarTableKind kind, const QString &na
                             : kind == CellarTableKind::Producers ? tr("Producers")
                                                                  : tr("Appellations"));
     connect(view, &TQelListView::RowClicked, this, &MainWindow::QelListView1Click);
-    connect(view, &QAbstractItemView::doubleClicked, this,
-            [this, kind] { QelListViewDblClick(kind); });
+    connect(view, &TQelListView::DoubleClicked, this, [this, kind] { QelListViewDblClick(kind); });
     connect(view, &TQelListView::KeyPressed, this,
             [this, kind](QKeyEvent *event) { QelListViewKeyDown(kind, event); });
     // Commands that follow the selection or the rows change state with them.
@@ -554,7 +553,7 @@ void MainWindow::ReleaseNotes1Click() {
             .filePath(QFileInfo(QApplication::applicationFilePath()).completeBaseName() +
                       QStringLiteral(".txt"));
     if (QFileInfo(notes).isFile())
-        ExecuteFile(this, QStringLiteral("open"), notes);
+        ExecuteFileOrReport(this, *m_prompter, notes);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {

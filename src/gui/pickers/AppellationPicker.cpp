@@ -51,8 +51,10 @@ AppellationPicker::AppellationPicker(QWidget *parent) : QDialog(parent) {
     layout->addWidget(m_treeView);
     layout->addLayout(buttons);
 
-    // Clicks anywhere in the tree count, not only those on an item.
+    // Clicks anywhere in the tree count, not only those on an item; keys that move the
+    // selection count as clicks, so that the keyboard alone can choose.
     m_treeView->viewport()->installEventFilter(this);
+    m_treeView->installEventFilter(this);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -137,6 +139,9 @@ bool AppellationPicker::eventFilter(QObject *watched, QEvent *event) {
             AppellationTreeViewClick();
         else if (event->type() == QEvent::MouseButtonDblClick)
             AppellationTreeViewDblClick();
+    } else if (watched == m_treeView && event->type() == QEvent::KeyRelease) {
+        // The key press has moved the selection by now.
+        AppellationTreeViewClick();
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -33,7 +33,8 @@ public:
     bool IsAppellationNode(int node) const;
     QTreeWidgetItem *Item(int node) const { return m_items.value(node); }
 
-    // OK is enabled exactly when the selected node is an appellation; only a click updates it.
+    // OK is enabled exactly when the selected node is an appellation; a click or a key in the
+    // tree updates it, a selection made by the program does not.
     void AppellationTreeViewClick();
     // A double-click on an appellation closes the dialog as OK does.
     void AppellationTreeViewDblClick();

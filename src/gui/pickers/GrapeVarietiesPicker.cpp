@@ -1,5 +1,6 @@
 #include "pickers/GrapeVarietiesPicker.h"
 
+#include "cellar/CellComparison.h"
 #include "desktop/WindowRoutines.h"
 
 #include <QCollator>
@@ -7,6 +8,7 @@
 #include <QDropEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -16,12 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QCollator CaseInsensitiveCollator() {
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator;
-}
 
 QStringList ListTexts(const QListWidget *list) {
     QStringList texts;
@@ -59,7 +55,7 @@ QToolButton *NewArrowButton(const QString &name, QStyle::StandardPixmap arrow, c
     button->setIcon(parent->style()->standardIcon(arrow));
     button->setIconSize(QSize(20, 20));
     button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setToolTip(hint);
     button->setAccessibleName(hint);
     button->setFixedSize(28, 28);
@@ -115,12 +111,19 @@ GrapeVarietiesPicker::GrapeVarietiesPicker(QWidget *parent) : QDialog(parent) {
     layout->addLayout(lists);
     layout->addLayout(buttons);
 
-    setTabOrder(m_available, m_selected);
+    // Each list is next to the button that moves its entries away: Tab from the available list
+    // reaches Move right, Shift+Tab from the selected list Move left.
+    setTabOrder(m_available, m_right);
+    setTabOrder(m_right, m_left);
+    setTabOrder(m_left, m_selected);
     setTabOrder(m_selected, m_ok);
     setTabOrder(m_ok, m_cancel);
 
     m_available->viewport()->installEventFilter(this);
     m_selected->viewport()->installEventFilter(this);
+    for (QWidget *widget :
+         std::initializer_list<QWidget *>{m_available, m_selected, m_left, m_right})
+        widget->installEventFilter(this);
 
     connect(m_right, &QToolButton::clicked, this, &GrapeVarietiesPicker::RightSpeedButtonClick);
     connect(m_left, &QToolButton::clicked, this, &GrapeVarietiesPicker::LeftSpeedButtonClick);
@@ -136,7 +139,7 @@ GrapeVarietiesPicker::GrapeVarietiesPicker(QWidget *parent) : QDialog(parent) {
 
 void GrapeVarietiesPicker::SetAvailableItems(const QStringList &items) {
     QStringList sorted = items;
-    const QCollator collator = CaseInsensitiveCollator();
+    const QCollator collator = DefaultCellCollator();
     std::stable_sort(sorted.begin(), sorted.end(),
                      [&](const QString &a, const QString &b) { return collator(a, b); });
     m_available->clear();
@@ -157,7 +160,7 @@ QStringList GrapeVarietiesPicker::SelectedItems() const {
 }
 
 void GrapeVarietiesPicker::InsertAvailable(const QString &text) {
-    const QCollator collator = CaseInsensitiveCollator();
+    const QCollator collator = DefaultCellCollator();
     int row = 0;
     while (row < m_available->count() &&
            collator.compare(m_available->item(row)->text(), text) <= 0)
@@ -233,6 +236,25 @@ bool GrapeVarietiesPicker::HandleDragEvent(QListWidget *target, QEvent *event) {
 }
 
 bool GrapeVarietiesPicker::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Enter moves what the focus is on, as a double-click or a click would; it is OK
+            // (closing the picker) only where there is nothing to move.
+            if (watched == m_right || watched == m_left) {
+                static_cast<QToolButton *>(watched)->click();
+                return true;
+            }
+            if (watched == m_available && !m_available->selectedItems().isEmpty()) {
+                RightSpeedButtonClick();
+                return true;
+            }
+            if (watched == m_selected && !m_selected->selectedItems().isEmpty()) {
+                LeftSpeedButtonClick();
+                return true;
+            }
+        }
+    }
     QListWidget *list = watched == m_available->viewport()  ? m_available
                         : watched == m_selected->viewport() ? m_selected
                                                             : nullptr;

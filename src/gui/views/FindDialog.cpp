@@ -30,6 +30,7 @@ FindDialog::FindDialog(QWidget *parent) : QDialog(parent) {
     layout->addWidget(buttons);
     setMinimumWidth(380);
 
+    m_text->setFocus(); // what the user types goes to the search text
     connect(m_text, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_findNext->setEnabled(!text.isEmpty()); });
     connect(m_findNext, &QPushButton::clicked, this, &FindDialog::FindNextRequested);

@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 TQelListView::TQelListView(CellarTable &table, const CellarSorter &sorter, Prompter &prompter,
                            QWidget *parent)
     : QTreeView(parent), m_table(table), m_sorter(sorter), m_prompter(prompter),
@@ -64,10 +66,12 @@ void TQelListView::Find() {
     m_findOldStart = -1;
     if (m_findDialog)
         m_findDialog->deleteLater();
+    // Kept when closed, by Cancel or Escape too: F3 searches again with its text.
     m_findDialog = new FindDialog(this);
-    m_findDialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_findDialog, &FindDialog::FindNextRequested, this, &TQelListView::Search);
     m_findDialog->show();
+    // Where nothing activates a new window by itself, typing would still go to the table.
+    m_findDialog->activateWindow();
 }
 
 void TQelListView::FindNext() {
@@ -162,6 +166,19 @@ void TQelListView::SelectRow(int row) {
     scrollTo(index, QAbstractItemView::EnsureVisible);
 }
 
+void TQelListView::SortAsIsShowing(int row) {
+    SelectRow(row);
+    SortAsIs();
+    scrollTo(currentIndex(), QAbstractItemView::EnsureVisible);
+}
+
+void TQelListView::SelectRowAfterRemoval(const QList<int> &removedRows) {
+    if (removedRows.isEmpty())
+        return;
+    SelectRow(
+        qMin(*std::min_element(removedRows.begin(), removedRows.end()), m_table.RowCount() - 1));
+}
+
 void TQelListView::keyPressEvent(QKeyEvent *event) {
     event->ignore(); // a handler of KeyPressed accepts what it handles
     emit KeyPressed(event);
@@ -172,4 +189,11 @@ void TQelListView::keyPressEvent(QKeyEvent *event) {
 void TQelListView::mouseReleaseEvent(QMouseEvent *event) {
     QTreeView::mouseReleaseEvent(event);
     emit RowClicked();
+}
+
+void TQelListView::mouseDoubleClickEvent(QMouseEvent *event) {
+    // The view's own doubleClicked() needs a row under the pointer.
+    QTreeView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit DoubleClicked();
 }

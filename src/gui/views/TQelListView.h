@@ -41,15 +41,24 @@ public:
     // The number of selected rows, counted no further than limit: cheap on any table.
     int SelectedRowCountUpTo(int limit) const;
     void SelectRow(int row);
+    // Selects the row alone, repeats the last sort and scrolls to where the row went: how a row
+    // that was just added or changed is shown.
+    void SortAsIsShowing(int row);
+    // After rows were removed: selects the row that now stands where the first removed one
+    // stood, else the last row; nothing when no row was removed or none is left.
+    void SelectRowAfterRemoval(const QList<int> &removedRows);
 
 signals:
     // A click on the view, also raised when a search selects a row.
     void RowClicked();
+    // A double-click anywhere in the view: on a row, below the rows or on an empty table.
+    void DoubleClicked();
     void KeyPressed(QKeyEvent *event);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     void HeaderClicked(int column);
