@@ -3,6 +3,7 @@
 #include "about/AboutTexts.h"
 #include "about/TQelAboutBox.h"
 #include "about/TQelAboutDialog.h"
+#include "desktop/WindowRoutines.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -195,6 +196,14 @@ void TestAboutBox::linksAndReleaseNotes() {
         QTest::mouseDClick(box.ProgramIconImage(), Qt::LeftButton);
     }));
     QCOMPARE(f.opened, QStringList({notes}));
+
+    // A link the desktop cannot open is reported by its address.
+    f.prompter.TakeAsked();
+    f.Component().Environment().open = [](const QString &) { return false; };
+    QVERIFY(
+        f.RunAbout([](TQelAboutBox &box) { QTest::mouseClick(box.URLLabel(), Qt::LeftButton); }));
+    QCOMPARE(f.prompter.TakeAsked(),
+             "error: " + CannotOpenMessage("https://www.example.org/cuvarium/"));
 }
 
 void TestAboutBox::memoryThatCannotBeRead() {

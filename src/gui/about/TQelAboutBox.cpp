@@ -1,5 +1,7 @@
 #include "about/TQelAboutBox.h"
 
+#include "desktop/WindowRoutines.h"
+
 #include "about/AboutTexts.h"
 #include "dialogs/Prompter.h"
 
@@ -41,7 +43,7 @@ QLabel *NewLink(const char *name, QWidget *parent) {
 
 TQelAboutBox::TQelAboutBox(const AboutBoxEnvironment &environment, Prompter &prompter,
                            QWidget *parent)
-    : QDialog(parent), m_environment(environment) {
+    : QDialog(parent), m_environment(environment), m_prompter(prompter) {
     setObjectName(QStringLiteral("TQelAboutBox"));
     setWindowTitle(tr("About"));
 
@@ -178,28 +180,29 @@ bool TQelAboutBox::eventFilter(QObject *watched, QEvent *event) {
     return QDialog::eventFilter(watched, event);
 }
 
+void TQelAboutBox::Open(const QString &target) {
+    if (m_environment.open && !m_environment.open(target))
+        m_prompter.ShowError(CannotOpenMessage(target));
+}
+
 void TQelAboutBox::URLLabelClick() {
-    if (m_environment.open)
-        m_environment.open(m_url->text());
+    Open(m_url->text());
 }
 
 void TQelAboutBox::EmailLabelClick() {
-    if (m_environment.open)
-        m_environment.open(QStringLiteral("mailto:") + m_email->text());
+    Open(QStringLiteral("mailto:") + m_email->text());
 }
 
 void TQelAboutBox::ProgramIconImageDblClick() {
     const QString notes = ReleaseNotesPath();
-    if (m_environment.open && !notes.isEmpty() && QFileInfo(notes).isFile())
-        m_environment.open(notes);
+    if (!notes.isEmpty() && QFileInfo(notes).isFile())
+        Open(notes);
 }
 
 void TQelAboutBox::WindowsLogoImageDblClick() {
-    if (m_environment.open)
-        m_environment.open(QLatin1String(kWindowsLogoURL));
+    Open(QLatin1String(kWindowsLogoURL));
 }
 
 void TQelAboutBox::ToolLogoImageDblClick() {
-    if (m_environment.open)
-        m_environment.open(QLatin1String(kToolLogoURL));
+    Open(QLatin1String(kToolLogoURL));
 }

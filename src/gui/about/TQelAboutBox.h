@@ -72,7 +72,12 @@ protected:
 private:
     void FormCreate(Prompter &prompter);
 
+    // Opens a link, a file or an address through the environment; what cannot be opened is
+    // reported with its name.
+    void Open(const QString &target);
+
     AboutBoxEnvironment m_environment;
+    Prompter &m_prompter;
     OperatingSystemInfo m_system;
     QLabel *m_programIcon = nullptr;
     QLabel *m_application = nullptr;

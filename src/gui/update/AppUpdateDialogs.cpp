@@ -1,5 +1,6 @@
 #include "update/AppUpdateDialogs.h"
 
+#include "desktop/WindowRoutines.h"
 #include "dialogs/Prompter.h"
 #include "update/TQelAppUpdateNotifyBox.h"
 
@@ -22,8 +23,8 @@ bool AppUpdateDialogs::AskYesNo(const QString &text) {
 }
 
 void AppUpdateDialogs::OpenWebPage(const QString &url) {
-    if (m_desktop.openFile)
-        m_desktop.openFile(url);
+    if (m_desktop.openFile && !m_desktop.openFile(url))
+        m_prompter.ShowError(CannotOpenMessage(url));
 }
 
 void AppUpdateDialogs::ShowNotifyBox(const UpdateOffer &offer) {

@@ -1,5 +1,6 @@
 #include "update/TQelAppUpdateNotifyBox.h"
 
+#include "desktop/WindowRoutines.h"
 #include "dialogs/Prompter.h"
 #include "platform/DownloadFolders.h"
 #include "update/DownloadProgressText.h"
@@ -77,8 +78,8 @@ void TQelAppUpdateNotifyBox::OpenWebPageButtonClick() {
         m_prompter.ShowError(InvalidSourceMessage(page));
         return;
     }
-    if (m_desktop.openFile)
-        m_desktop.openFile(page);
+    if (m_desktop.openFile && !m_desktop.openFile(page))
+        m_prompter.ShowError(CannotOpenMessage(page));
 }
 
 QString TQelAppUpdateNotifyBox::ExpectedChecksum() const {
