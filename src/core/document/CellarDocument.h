@@ -27,7 +27,8 @@ DocumentResult OpenXMLFile(const QString &path, Cellar &cellar,
 // order mark, CR LF line ends. A character that XML cannot carry is written as U+FFFD.
 DocumentResult WriteCellarDocument(QIODevice &device, const Cellar &cellar,
                                    const DocumentProgress &progress = {});
-// Makes the backup copy, then writes to a temporary file beside the target and renames it over
-// the target, so that a failed save leaves the previous file whole.
+// Makes the backup copy, then writes to a temporary file beside the target, flushes it to the
+// disk and renames it over the target (DurableSaveFile), so that a failed or interrupted save
+// leaves the previous file whole. A failure names the file and the system's reason.
 DocumentResult SaveXMLFile(const QString &path, const Cellar &cellar,
                            const DocumentProgress &progress = {});

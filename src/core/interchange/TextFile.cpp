@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QIODevice>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <optional>
@@ -13,6 +12,7 @@
 
 #include "document/BackupCopy.h"
 #include "platform/AnsiCodePage.h"
+#include "platform/DurableSaveFile.h"
 
 namespace {
 
@@ -286,7 +286,7 @@ TextFileResult WriteTextFile(QIODevice &device, const QStringList &lines, const 
 TextFileResult WriteTextFile(const QString &path, const QStringList &lines) {
     const QByteArray bytes = EncodeTextFile(lines);
     MakeBackupCopy(path);
-    QSaveFile file(path);
+    DurableSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return WriteFailure(Message(QT_TRANSLATE_NOOP("TextFile", "Cannot create file \"%1\". %2"),
                                     path, file.errorString()));
