@@ -54,6 +54,8 @@ void InterchangeCommands::ExportToDEFFile(const QString &path) {
     m_window.EndProcessing();
     if (!result.ok)
         m_window.Prompts().ShowError(result.message);
+    else if (!result.warning.isEmpty())
+        m_window.Prompts().ShowWarning(result.warning);
 }
 
 void InterchangeCommands::ImportPopupMenuClick(const QString &path) {

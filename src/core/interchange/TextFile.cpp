@@ -159,7 +159,7 @@ TextFileContent ReadFailure(const QString &message) {
 }
 
 TextFileResult WriteFailure(const QString &message) {
-    return {false, message};
+    return {false, message, {}};
 }
 
 QString TooLargeMessage(const QString &fileName) {
@@ -269,6 +269,9 @@ QByteArray EncodeTextFile(const QStringList &lines) {
             return EncodeUtf8WithBom(lines);
         bytes += "\r\n";
     }
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") ||
+        bytes.startsWith(QByteArrayView(kUtf8Bom)))
+        return EncodeUtf8WithBom(lines);
     return bytes;
 }
 
