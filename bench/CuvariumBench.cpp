@@ -1,16 +1,19 @@
 // cuvarium-bench: prints how fast cellar documents are read and written and how much memory a
 // read takes. Not a test: it judges nothing, it only reports figures.
 //
-//   cuvarium-bench [--input FILE]... [--generator gen-cellar.py] [--sizes 1000,10000,100000]
-//                  [--runs N]
+//   cuvarium-bench [--input FILE]... [--generator gen-cellar.py]
+//                  [--sizes 1000,10000,100000,1000000] [--runs N] [--degenerate MB]
 //
 // Without --input it generates cellars of the given sizes in a temporary folder. Each timing is
-// the best of several runs; peak memory is measured in a child process of this program, so
-// that each measurement starts from a fresh heap.
+// the best of several runs (one for files over 100 MB); peak memory is measured in a child
+// process of this program, so that each measurement starts from a fresh heap. Then it reads
+// degenerate documents of the given size (100 MB by default, 0 for none): rows without
+// attributes and rows with a different short text each, the cases that cost the most memory
+// per byte of file.
 
+#include "WindowBench.h"
 #include "cellar/Cellar.h"
 #include "document/CellarDocument.h"
-#include "WindowBench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -33,8 +36,9 @@ namespace {
 struct Options {
     QStringList inputs;
     QString generator = QStringLiteral(CUVARIUM_GEN_CELLAR);
-    QList<int> sizes = {1000, 10000, 100000};
+    QList<int> sizes = {1000, 10000, 100000, 1000000};
     int runs = 0; // 0: chosen by size
+    int degenerateMegabytes = 100;
 };
 
 // The figures of one document.
@@ -58,7 +62,7 @@ void Fail(const QString &message) {
 
 void Usage() {
     std::fprintf(stderr, "usage: cuvarium-bench [--input FILE]... [--generator gen-cellar.py] "
-                         "[--sizes N,N,...] [--runs N]\n");
+                         "[--sizes N,N,...] [--runs N] [--degenerate MB]\n");
     std::exit(2);
 }
 
@@ -193,6 +197,9 @@ int RunChild(const QString &what, const QString &file) {
     if (what == QLatin1String("read")) {
         Cellar cellar;
         LoadOrFail(file, cellar);
+    } else if (what == QLatin1String("read-any")) {
+        Cellar cellar;
+        OpenXMLFile(file, cellar);
     } else if (what == QLatin1String("parse")) {
         BareParse(file);
     } else {
@@ -224,7 +231,9 @@ Figures MeasureDocument(const QString &file, const QString &scratch, int runs) {
     figures.label = QFileInfo(file).fileName();
     figures.fileBytes = QFileInfo(file).size();
     if (runs <= 0)
-        runs = figures.fileBytes > (qint64(8) << 20) ? 3 : 7;
+        runs = figures.fileBytes > (qint64(100) << 20) ? 1
+               : figures.fileBytes > (qint64(8) << 20) ? 3
+                                                       : 7;
     figures.readMs = MeasureRead(file, runs, &figures.wines);
     figures.parseMs = MeasureBareParse(file, runs);
     figures.writeMs = MeasureWrite(file, scratch + QStringLiteral("/written.xml"), runs);
@@ -279,6 +288,63 @@ void PrintTable(const QList<Figures> &all) {
     }
 }
 
+// A document of about `bytes` bytes made of one row repeated, `row` holding %1 for a number
+// that makes each row's text different.
+QString WriteDegenerate(const QString &folder, const QString &name, const QByteArray &row,
+                        qint64 bytes) {
+    const QString path = folder + QLatin1Char('/') + name;
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        Fail(out.errorString());
+    QByteArray chunk = "<Cuvarium>\n";
+    const bool numbered = row.contains("%1");
+    for (qint64 written = 0, n = 0; written < bytes; ++n) {
+        if (numbered)
+            chunk += QByteArray(row).replace("%1", QByteArray::number(n, 36));
+        else
+            chunk += row;
+        if (chunk.size() >= (1 << 20)) {
+            written += chunk.size();
+            out.write(chunk);
+            chunk.clear();
+        }
+    }
+    chunk += "</Cuvarium>\n";
+    out.write(chunk);
+    return path;
+}
+
+// Reads degenerate documents once each and reports the time, the outcome and the peak memory
+// per byte of file, which the reader keeps within its bound by refusing what would exceed it.
+void MeasureDegenerate(const QString &folder, int megabytes) {
+    if (megabytes <= 0)
+        return;
+    const qint64 bytes = qint64(megabytes) << 20;
+    const QList<QPair<QString, QByteArray>> kinds = {
+        {QStringLiteral("empty-rows.xml"), QByteArray("<Wine/>\n")},
+        {QStringLiteral("distinct-notes.xml"), QByteArray("<Wine Notes=\"%1\"/>\n")},
+        {QStringLiteral("empty-producers.xml"), QByteArray("<Producer/>\n")},
+    };
+    std::printf("\ndegenerate documents of %d MB\n", megabytes);
+    for (const auto &[name, row] : kinds) {
+        const QString file = WriteDegenerate(folder, name, row, bytes);
+        const qint64 size = QFileInfo(file).size();
+        DocumentResult result;
+        int rows = 0;
+        const double ms = BestOf(1, {}, [&] {
+            Cellar cellar;
+            result = OpenXMLFile(file, cellar);
+            rows = cellar.TotalRowCount();
+        });
+        const qint64 peak = MeasurePeakInChild(QStringLiteral("read-any"), file);
+        std::printf("  %-20s %9.2f ms  peak %6.2f bytes per byte of file (%.1f MB)  %s\n",
+                    qPrintable(name), ms, double(peak) / double(size), double(peak) / 1048576.0,
+                    result.ok ? qPrintable(QStringLiteral("read, %1 rows").arg(rows))
+                              : qPrintable(QStringLiteral("refused: ") + result.message));
+        QFile::remove(file);
+    }
+}
+
 Options ParseOptions(const QStringList &arguments) {
     Options options;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
@@ -298,6 +364,8 @@ Options ParseOptions(const QStringList &arguments) {
             }
         } else if (argument == QLatin1String("--runs") && hasValue) {
             options.runs = arguments[++i].toInt();
+        } else if (argument == QLatin1String("--degenerate") && hasValue) {
+            options.degenerateMegabytes = arguments[++i].toInt();
         } else {
             Usage();
         }
@@ -337,5 +405,6 @@ int main(int argc, char **argv) {
         std::fflush(stdout);
     }
     PrintTable(all);
+    MeasureDegenerate(scratch.path(), options.degenerateMegabytes);
     return 0;
 }
