@@ -257,8 +257,8 @@ bool ParseValueLine(const QString &line, Node &section) {
     const auto value = ParseData(kind, line.mid(colon + 1).trimmed());
     if (!value)
         return false;
-    // A name given twice keeps its first value, as the cellar document keeps the first of
-    // repeated attributes.
+    // A name given twice (a hand edit, a merge gone wrong) keeps its first value; the rest of
+    // the file still reads.
     if (section.FindValue(name) < 0)
         section.SetValue(name, *value);
     return true;
