@@ -49,12 +49,20 @@ new2=$(hash "$work/new2.xml")
 
 # How long one convert takes, so that the kills spread over all of it (start-up, read, backup
 # copy, write, flush, rename, folder flush).
-start=$(date +%s%N)
-"$cli" convert "$work/new1.xml" "$work/timing.xml"
-duration_us=$(( ($(date +%s%N) - start) / 1000 ))
+# The fastest of three runs, once the files are in the cache.
+duration_us=0
+for run in 1 2 3; do
+    start=$(date +%s%N)
+    "$cli" convert "$work/new1.xml" "$work/timing.xml"
+    took=$(( ($(date +%s%N) - start) / 1000 ))
+    if [ "$duration_us" -eq 0 ] || [ "$took" -lt "$duration_us" ]; then duration_us=$took; fi
+done
 rm -f "$work/timing.xml" "$work/timing.~xml"
 
 failures=0
+before_backup=0
+between=0
+after_rename=0
 killed=0
 completed=0
 leftovers=0
@@ -63,7 +71,7 @@ for trial in $(seq 1 "$trials"); do
     input_hash=$([ $(( trial % 2 + 1 )) -eq 1 ] && echo "$new1" || echo "$new2")
     old_target=$(hash "$target")
     old_backup=$(hash "$backup")
-    delay_us=$(( (RANDOM * 32768 + RANDOM) % (duration_us * 12 / 10 + 1) ))
+    delay_us=$(( (RANDOM * 32768 + RANDOM) % (duration_us + 1) ))
     "$cli" convert "$input" "$target" 2>/dev/null &
     pid=$!
     sleep "$(printf '0.%06d' "$delay_us")" 2>/dev/null || sleep "$(awk "BEGIN{print $delay_us/1000000}")"
@@ -80,11 +88,20 @@ for trial in $(seq 1 "$trials"); do
         echo "trial $trial: backup is neither the older backup nor the old target ($now_backup)"
         failures=$((failures + 1))
     fi
+    # Where the kill landed, told by what changed (the target changes every trial).
+    if [ "$now_target" = "$input_hash" ]; then
+        after_rename=$((after_rename + 1))
+    elif [ "$now_backup" = "$old_target" ] && [ "$old_backup" != "$old_target" ]; then
+        between=$((between + 1))
+    else
+        before_backup=$((before_backup + 1))
+    fi
     # A kill can leave the temporary file of the write in progress; it is never the target.
     for left in "$work"/cellar.*.tmp "$work"/cellar.~xml.*.tmp; do
         [ -e "$left" ] && { leftovers=$((leftovers + 1)); rm -f "$left"; }
     done
 done
 echo "$trials trials (convert about $((duration_us / 1000)) ms): $killed killed, $completed finished before the kill,"
+echo "state after the kill: $before_backup before the new backup, $between between backup and rename, $after_rename with the new target"
 echo "$failures corrupt, truncated or missing targets or backups; $leftovers temporary files left by kills"
 [ "$failures" -eq 0 ]
