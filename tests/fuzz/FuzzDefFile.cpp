@@ -4,6 +4,7 @@
 #include "FuzzCheck.h"
 #include "cellar/Cellar.h"
 #include "interchange/DefFile.h"
+#include "platform/DurableFileSystem.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,10 +18,20 @@ QList<QStringList> Rows(const CellarTable &table) {
     return rows;
 }
 
+// Flushing to the disk is checked elsewhere; here it would only slow the search down a
+// hundredfold.
+class UnflushedFileSystem : public DurableFileSystem {
+public:
+    bool Sync(Handle, QString *) override { return true; }
+    bool SyncFolder(const QString &, QString *) override { return true; }
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FuzzSetUp();
+    static UnflushedFileSystem unflushed;
+    DurableFileSystem::Install(&unflushed);
     static QTemporaryDir dir;
     const QString input = dir.filePath(QStringLiteral("input.def"));
     const QString output = dir.filePath(QStringLiteral("output.def"));
