@@ -217,8 +217,8 @@ DocumentResult CellarDocumentReader::Read(QIODevice &device) {
         source.Release();
         return DocumentResult::Failure(
             Tr("The file \"%1\" holds more rows and texts than a cellar document of its size "
-               "can (%2 rows in %3 bytes); it was not read, so that it cannot exhaust the "
-               "memory.")
+               "can (more than %2 rows in %3 bytes); it was not read, so that it cannot exhaust "
+               "the memory.")
                 .arg(m_displayName)
                 .arg(rows.Rows())
                 .arg(documentSource.FileSize()));
