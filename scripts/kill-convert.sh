@@ -4,7 +4,8 @@
 # old or the new document, the backup the older backup or the old target, byte for byte. Not part
 # of the test command: it takes minutes.
 #
-#   scripts/kill-convert.sh [TRIALS]     (default 1000; CUVARIUM_BUILD_DIR names the build)
+#   scripts/kill-convert.sh [TRIALS] [WINES]   (defaults 1000 and 100000, a document of about
+#                                               35 MB; CUVARIUM_BUILD_DIR names the build)
 #
 # Prints one line per failure and a summary; exits non-zero when any trial left a corrupt,
 # truncated or missing target or backup.
@@ -13,21 +14,23 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="${CUVARIUM_BUILD_DIR:-$root/build}"
 cli="$build/src/cli/cuvarium-cli"
 trials="${1:-1000}"
+wines="${2:-100000}"
 [ -x "$cli" ] || { echo "no $cli: build first (scripts/build.sh)" >&2; exit 2; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Two different documents of about 7 MB, each already in the writer's own form, so that a
-# complete convert reproduces its input byte for byte.
-python3 - "$work" <<'PY'
+# Two different documents, each already in the writer's own form, so that a complete convert
+# reproduces its input byte for byte. Large enough that writing and flushing take a good share
+# of the run, so that many kills land between the backup copy and the rename.
+python3 - "$work" "$wines" <<'PY'
 import random, sys
-folder = sys.argv[1]
+folder, wines = sys.argv[1], int(sys.argv[2])
 for version in (1, 2):
     rng = random.Random(version)
     with open(f"{folder}/raw{version}.xml", "w", encoding="utf-8") as out:
         out.write('<?xml version="1.0" encoding="UTF-8"?>\n<Cuvarium>\n<Wines>\n')
-        for i in range(20000):
+        for i in range(wines):
             out.write(f'<Wine Producer="Producer {rng.randrange(500)}" Cuvee="Cuvee {i} v{version}" '
                       f'Appellation="Appellation {rng.randrange(300)}" Vintage="{rng.randrange(1950, 2024)}" '
                       f'Quantity="{rng.randrange(1, 24)}" Notes="note {rng.random()}"/>\n')
