@@ -99,8 +99,9 @@ void LoadOrFail(const QString &file, Cellar &cellar) {
         Fail(result.message);
 }
 
-// A bare pugixml parse of the file with the reader's options, touching every attribute's name
-// and value once: the floor that the reader is compared with.
+// A bare pugixml parse of the file (escapes and attribute whitespace decoded, no checks beyond
+// pugixml's own), touching every attribute's name and value once: the floor that the reader,
+// which checks everything XML requires, is compared with.
 quint64 BareParse(const QString &file) {
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_file(
@@ -249,8 +250,7 @@ void PrintFigures(const Figures &f) {
     std::printf("%s: %d wines, %lld bytes\n", qPrintable(f.label), f.wines,
                 static_cast<long long>(f.fileBytes));
     std::printf("  read into the tables  %9.2f ms\n", f.readMs);
-    std::printf("  bare pugixml parse    %9.2f ms  (same options, every attribute visited)\n",
-                f.parseMs);
+    std::printf("  bare pugixml parse    %9.2f ms  (DOM, every attribute visited)\n", f.parseMs);
     std::printf("  write                 %9.2f ms  (to a plain file)\n", f.writeMs);
     std::printf("  save                  %9.2f ms  (backup copy, temporary file, rename)\n",
                 f.saveMs);
