@@ -41,6 +41,9 @@ declare -A seeds=(
     [SettingsFile]="$root/tests/fixtures/settings"
     [TextFile]="$root/data"
 )
+# The DEF round trip writes and reads files for every input: small inputs keep it at thousands of
+# runs a minute, and its line-by-line logic needs no more.
+declare -A max_len=([DefFile]=4096)
 status=0
 for target in "${targets[@]}"; do
     corpus="$build/corpus/$target"
@@ -54,7 +57,7 @@ for target in "${targets[@]}"; do
     # Inputs larger than a few hundred kilobytes only slow the search down; slow inputs (over 10 s)
     # and memory over 4 GB count as findings.
     if ! ASAN_OPTIONS=detect_leaks=1 "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" \
-        -timeout=10 -rss_limit_mb=4096 -max_len=262144 -print_final_stats=1 \
+        -timeout=10 -rss_limit_mb=4096 -max_len="${max_len[$target]:-262144}" -print_final_stats=1 \
         -artifact_prefix="$findings/" "$corpus" "${extra[@]}" 2>"$build/fuzz-$target.log"; then
         status=1
         echo "   finding in $findings (log: $build/fuzz-$target.log)"
