@@ -3,13 +3,15 @@
 // a read, and how CSV import and export compare with their floors. Not a test: it judges
 // nothing, it only reports figures.
 //
-//   cuvarium-bench [--input FILE]... [--generator gen-cellar.py] [--sizes 1000,10000,100000]
-//                  [--runs N]
+//   cuvarium-bench [--input FILE]... [--generator gen-cellar.py]
+//                  [--sizes 1000,10000,100000,1000000] [--runs N] [--degenerate MB]
 //
 // Without --input it generates cellars of the given sizes in a temporary folder, and CSV files of
-// the same sizes for the import. Each timing is
-// the best of several runs; peak memory is measured in a child process of this program, so
-// that each measurement starts from a fresh heap.
+// the same sizes for the import. Each timing is the best of several runs (one for files over
+// 100 MB); peak memory is measured in a child process of this program, so that each measurement
+// starts from a fresh heap. Then it reads degenerate documents of the given size (100 MB by
+// default, 0 for none): rows without attributes and rows with a different short text each, the
+// cases that cost the most memory per byte of file.
 
 #include "InterchangeBench.h"
 #include "WindowBench.h"
@@ -40,8 +42,9 @@ namespace {
 struct Options {
     QStringList inputs;
     QString generator = QStringLiteral(CUVARIUM_GEN_CELLAR);
-    QList<int> sizes = {1000, 10000, 100000};
+    QList<int> sizes = {1000, 10000, 100000, 1000000};
     int runs = 0; // 0: chosen by size
+    int degenerateMegabytes = 100;
 };
 
 // The figures of one document.
@@ -67,7 +70,7 @@ void Fail(const QString &message) {
 
 void Usage() {
     std::fprintf(stderr, "usage: cuvarium-bench [--input FILE]... [--generator gen-cellar.py] "
-                         "[--sizes N,N,...] [--runs N]\n");
+                         "[--sizes N,N,...] [--runs N] [--degenerate MB]\n");
     std::exit(2);
 }
 
@@ -104,8 +107,9 @@ void LoadOrFail(const QString &file, Cellar &cellar) {
         Fail(result.message);
 }
 
-// A bare pugixml parse of the file with the reader's options, touching every attribute's name
-// and value once: the floor that the reader is compared with.
+// A bare pugixml parse of the file (escapes and attribute whitespace decoded, no checks beyond
+// pugixml's own), touching every attribute's name and value once: the floor that the reader,
+// which checks everything XML requires, is compared with.
 quint64 BareParse(const QString &file) {
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_file(
@@ -231,6 +235,9 @@ int RunChild(const QString &what, const QString &file) {
     if (what == QLatin1String("read")) {
         Cellar cellar;
         LoadOrFail(file, cellar);
+    } else if (what == QLatin1String("read-any")) {
+        Cellar cellar;
+        OpenXMLFile(file, cellar);
     } else if (what == QLatin1String("parse")) {
         BareParse(file);
     } else {
@@ -263,7 +270,9 @@ Figures MeasureDocument(const QString &file, const QString &scratch, int runs) {
     figures.label = QFileInfo(file).fileName();
     figures.fileBytes = QFileInfo(file).size();
     if (runs <= 0)
-        runs = figures.fileBytes > (qint64(8) << 20) ? 3 : 7;
+        runs = figures.fileBytes > (qint64(100) << 20) ? 1
+               : figures.fileBytes > (qint64(8) << 20) ? 3
+                                                       : 7;
     figures.readMs = MeasureRead(file, runs, &figures.wines);
     figures.parseMs = MeasureBareParse(file, runs);
     figures.writeMs = MeasureWrite(file, scratch + QStringLiteral("/written.xml"), runs);
@@ -281,8 +290,7 @@ void PrintFigures(const Figures &f) {
     std::printf("%s: %d wines, %lld bytes\n", qPrintable(f.label), f.wines,
                 static_cast<long long>(f.fileBytes));
     std::printf("  read into the tables  %9.2f ms\n", f.readMs);
-    std::printf("  bare pugixml parse    %9.2f ms  (same options, every attribute visited)\n",
-                f.parseMs);
+    std::printf("  bare pugixml parse    %9.2f ms  (DOM, every attribute visited)\n", f.parseMs);
     std::printf("  write                 %9.2f ms  (to a plain file)\n", f.writeMs);
     std::printf("  save                  %9.2f ms  (backup copy, temporary file, rename)\n",
                 f.saveMs);
@@ -327,6 +335,63 @@ void PrintTable(const QList<Figures> &all) {
     }
 }
 
+// A document of about `bytes` bytes made of one row repeated, `row` holding %1 for a number
+// that makes each row's text different.
+QString WriteDegenerate(const QString &folder, const QString &name, const QByteArray &row,
+                        qint64 bytes) {
+    const QString path = folder + QLatin1Char('/') + name;
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        Fail(out.errorString());
+    QByteArray chunk = "<Cuvarium>\n";
+    const bool numbered = row.contains("%1");
+    for (qint64 written = 0, n = 0; written < bytes; ++n) {
+        if (numbered)
+            chunk += QByteArray(row).replace("%1", QByteArray::number(n, 36));
+        else
+            chunk += row;
+        if (chunk.size() >= (1 << 20)) {
+            written += chunk.size();
+            out.write(chunk);
+            chunk.clear();
+        }
+    }
+    chunk += "</Cuvarium>\n";
+    out.write(chunk);
+    return path;
+}
+
+// Reads degenerate documents once each and reports the time, the outcome and the peak memory
+// per byte of file, which the reader keeps within its bound by refusing what would exceed it.
+void MeasureDegenerate(const QString &folder, int megabytes) {
+    if (megabytes <= 0)
+        return;
+    const qint64 bytes = qint64(megabytes) << 20;
+    const QList<QPair<QString, QByteArray>> kinds = {
+        {QStringLiteral("empty-rows.xml"), QByteArray("<Wine/>\n")},
+        {QStringLiteral("distinct-notes.xml"), QByteArray("<Wine Notes=\"%1\"/>\n")},
+        {QStringLiteral("empty-producers.xml"), QByteArray("<Producer/>\n")},
+    };
+    std::printf("\ndegenerate documents of %d MB\n", megabytes);
+    for (const auto &[name, row] : kinds) {
+        const QString file = WriteDegenerate(folder, name, row, bytes);
+        const qint64 size = QFileInfo(file).size();
+        DocumentResult result;
+        int rows = 0;
+        const double ms = BestOf(1, {}, [&] {
+            Cellar cellar;
+            result = OpenXMLFile(file, cellar);
+            rows = cellar.TotalRowCount();
+        });
+        const qint64 peak = MeasurePeakInChild(QStringLiteral("read-any"), file);
+        std::printf("  %-20s %9.2f ms  peak %6.2f bytes per byte of file (%.1f MB)  %s\n",
+                    qPrintable(name), ms, double(peak) / double(size), double(peak) / 1048576.0,
+                    result.ok ? qPrintable(QStringLiteral("read, %1 rows").arg(rows))
+                              : qPrintable(QStringLiteral("refused: ") + result.message));
+        QFile::remove(file);
+    }
+}
+
 Options ParseOptions(const QStringList &arguments) {
     Options options;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
@@ -346,6 +411,8 @@ Options ParseOptions(const QStringList &arguments) {
             }
         } else if (argument == QLatin1String("--runs") && hasValue) {
             options.runs = arguments[++i].toInt();
+        } else if (argument == QLatin1String("--degenerate") && hasValue) {
+            options.degenerateMegabytes = arguments[++i].toInt();
         } else {
             Usage();
         }
@@ -397,5 +464,6 @@ int main(int argc, char **argv) {
         std::fflush(stdout);
     }
     PrintTable(all);
+    MeasureDegenerate(scratch.path(), options.degenerateMegabytes);
     return 0;
 }

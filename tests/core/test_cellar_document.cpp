@@ -107,6 +107,10 @@ private slots:
     void malformedLeavesTablesAlone();
     void encodings_data();
     void encodings();
+    void illFormedFixturesAreRefused_data();
+    void illFormedFixturesAreRefused();
+    void declaredEncodingsFixtures_data();
+    void declaredEncodingsFixtures();
     void hostileInputEnds();
     void progressIsBounded();
     void saveMakesBackupAndReadsBack();
@@ -237,23 +241,59 @@ void TestCellarDocument::malformedLeavesTablesAlone_data() {
     QTest::addColumn<int>("column");
 
     QTest::newRow("mismatched end tag")
-        << Document("    <Wines>\n        <Wine Producer=\"A\"/>\n    </Wine>") << "mismatch" << 5
-        << 7;
-    QTest::newRow("unclosed") << QByteArray("<Cuvarium>\r\n<Wines>\r\n") << "mismatch" << 3 << 1;
+        << Document("    <Wines>\n        <Wine Producer=\"A\"/>\n    </Wine>") << "does not match"
+        << 5 << 7;
+    QTest::newRow("unclosed") << QByteArray("<Cuvarium>\r\n<Wines>\r\n") << "not closed" << 3 << 1;
     QTest::newRow("attribute without quotes")
         << QByteArray("<Cuvarium>\r<Wines>\r<Wine Producer=A/>") << "attribute" << 3 << 16;
     QTest::newRow("second root") << QByteArray("<Cuvarium/>\n  <Cuvarium/>\n") << "second root" << 2
                                  << 3;
-    QTest::newRow("empty file") << QByteArray() << "No document element" << 1 << 1;
+    QTest::newRow("empty file") << QByteArray() << "no root element" << 1 << 1;
     QTest::newRow("invalid UTF-8 in a value")
         << QByteArray("<Cuvarium>\n<Wine Producer=\"M\xFCller\"/>\n</Cuvarium>")
-        << "not valid UTF-8" << 2 << 17;
+        << "not valid UTF-8" << 2 << 18;
+    // What a lenient parser would let through: each alters or invents data.
+    QTest::newRow("raw NUL") << QByteArray("<Cuvarium><Wine Producer=\"a\0b\"/></Cuvarium>", 38)
+                             << "does not allow" << 1 << 28;
+    QTest::newRow("raw control") << QByteArray("<Cuvarium><Wine Notes=\"\x01\"/></Cuvarium>")
+                                 << "does not allow" << 1 << 24;
+    QTest::newRow("reference to U+FFFE")
+        << QByteArray("<Cuvarium><Wine Notes=\"&#xFFFE;\"/></Cuvarium>") << "does not allow" << 1
+        << 24;
+    QTest::newRow("huge reference")
+        << QByteArray("<Cuvarium><Wine Notes=\"&#99999999999999999999;\"/></Cuvarium>")
+        << "does not allow" << 1 << 24;
+    QTest::newRow("bare ampersand") << QByteArray("<Cuvarium><Wine Notes=\"A & B\"/></Cuvarium>")
+                                    << "does not start" << 1 << 26;
+    QTest::newRow("attribute given twice")
+        << QByteArray("<Cuvarium><Wine Notes=\"a\" Notes=\"b\"/></Cuvarium>") << "given twice" << 1
+        << 27;
+    QTest::newRow("unknown attribute given twice")
+        << QByteArray("<Cuvarium><Other x=\"a\" x=\"b\"/></Cuvarium>") << "given twice" << 1 << 24;
+    QTest::newRow("no blank between attributes")
+        << QByteArray("<Cuvarium><Wine Notes=\"a\"Cuvee=\"b\"/></Cuvarium>") << "blank" << 1 << 26;
+    QTest::newRow("name starting with a digit")
+        << QByteArray("<Cuvarium><1Wine/></Cuvarium>") << "name" << 1 << 12;
+    QTest::newRow("double dash in a comment")
+        << QByteArray("<Cuvarium><!-- a -- b --></Cuvarium>") << "--" << 1 << 18;
+    QTest::newRow("]]> in text") << QByteArray("<Cuvarium>a]]>b</Cuvarium>") << "]]>" << 1 << 12;
+    QTest::newRow("text after the root")
+        << QByteArray("<Cuvarium/>\nrest") << "outside the root" << 2 << 1;
+    QTest::newRow("late XML declaration")
+        << QByteArray("\n<?xml version=\"1.0\"?><Cuvarium/>") << "start of the file" << 2 << 1;
+    QTest::newRow("XML declaration without version")
+        << QByteArray("<?xml encoding=\"UTF-8\"?><Cuvarium/>") << "declaration" << 1 << 1;
+    QTest::newRow("unclosed comment")
+        << QByteArray("<Cuvarium><!-- a </Cuvarium>") << "comment" << 1 << 11;
     QTest::newRow("US-ASCII with a high byte")
         << QByteArray("<?xml version=\"1.0\" encoding=\"US-ASCII\"?>\n<a b=\"\xE9\"/>")
         << "encoding does not allow" << 2 << 7;
     QTest::newRow("unsupported encoding")
-        << QByteArray("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<Cuvarium/>") << "Shift_JIS"
-        << 0 << 0;
+        << QByteArray("<?xml version=\"1.0\" encoding=\"x-no-such-code\"?>\n<Cuvarium/>")
+        << "\"x-no-such-code\", which cannot be read" << 0 << 0;
+    QTest::newRow("8-bit file claiming UTF-16")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<Cuvarium/>") << "UTF-16" << 0
+        << 0;
     QTest::newRow("document type")
         << QByteArray("<?xml version=\"1.0\"?>\n"
                       "<!DOCTYPE Cuvarium [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">"
@@ -349,6 +389,60 @@ void TestCellarDocument::encodings() {
     QCOMPARE(cellar.Wines().Cell(0, WineColumn::Notes), notes);
 }
 
+void TestCellarDocument::illFormedFixturesAreRefused_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("column");
+    // Each would otherwise load altered: an empty producer, a control character, "&amp;foo;"
+    // saved back, a "<" inside a value.
+    const QString notAllowed = QStringLiteral("a reference to a character that XML does not allow");
+    QTest::newRow("&#0;x") << "nul-reference.xml" << notAllowed << 29;
+    QTest::newRow("&#1;") << "control-reference.xml" << notAllowed << 30;
+    QTest::newRow("&foo;") << "undefined-entity.xml"
+                           << "an undefined entity \"&foo;\"" << 31;
+    QTest::newRow("a<b") << "less-than-in-value.xml"
+                         << "a \"<\" in an attribute value" << 30;
+}
+
+void TestCellarDocument::illFormedFixturesAreRefused() {
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    QFETCH(int, column);
+    Cellar cellar;
+    FillSample(cellar);
+    const QList<QStringList> before = Dump(cellar);
+    const QString path = FixturePath(file);
+    const DocumentResult result = OpenXMLFile(path, cellar);
+    QVERIFY(!result.ok);
+    const QString expected =
+        QStringLiteral("The file \"%1\" is not a valid XML document: %2 at line 4, column %3.")
+            .arg(QDir::toNativeSeparators(path), reason)
+            .arg(column);
+    QCOMPARE(result.message, expected);
+    QCOMPARE(Dump(cellar), before);
+}
+
+void TestCellarDocument::declaredEncodingsFixtures_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("producer");
+    QTest::addColumn<QString>("country");
+    QTest::newRow("windows-1250") << "windows-1250.xml" << QStringLiteral("Šteri část")
+                                  << QStringLiteral("Česko");
+    QTest::newRow("ISO-8859-15") << "iso-8859-15.xml" << QStringLiteral("€ œŸ") << "France";
+}
+
+void TestCellarDocument::declaredEncodingsFixtures() {
+    QFETCH(QString, file);
+    QFETCH(QString, producer);
+    QFETCH(QString, country);
+    Cellar cellar;
+    const DocumentResult result = OpenXMLFile(FixturePath(file), cellar);
+    QVERIFY2(result.ok, qPrintable(result.message));
+    QCOMPARE(cellar.Producers().RowCount(), 1);
+    QCOMPARE(cellar.Producers().Cell(0, ProducerColumn::Producer), producer);
+    QCOMPARE(cellar.Producers().Cell(0, ProducerColumn::Country), country);
+}
+
 void TestCellarDocument::hostileInputEnds() {
     // No time limit is asserted: each case must simply come back, with rows or a clear error.
     constexpr int kDepth = 1000000;
@@ -378,15 +472,30 @@ void TestCellarDocument::hostileInputEnds() {
     QByteArray stuffed = "<Cuvarium><Wine";
     for (int i = 0; i < kAttributes; ++i)
         stuffed += " a" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + '"';
-    for (int i = 0; i < kAttributes; ++i)
-        stuffed += " Notes=\"" + QByteArray::number(i) + '"';
-    stuffed += " Producer=\"many\"/></Cuvarium>";
+    stuffed += " Notes=\"0\" Producer=\"many\"/></Cuvarium>";
     result = ReadBytes(stuffed, cellar);
     QVERIFY2(result.ok, qPrintable(result.message));
     QCOMPARE(cellar.Wines().RowCount(), 1);
-    // The first of repeated attributes counts.
     QCOMPARE(cellar.Wines().Cell(0, WineColumn::Notes), QStringLiteral("0"));
     QCOMPARE(cellar.Wines().Cell(0, WineColumn::Producer), QStringLiteral("many"));
+    // The same name many times over is found among many attributes too.
+    stuffed.insert(stuffed.indexOf(" Notes="), " a7=\"again\"");
+    result = ReadBytes(stuffed, cellar);
+    QVERIFY(!result.ok);
+    QVERIFY2(result.message.contains(QStringLiteral("given twice")), qPrintable(result.message));
+
+    // Millions of empty rows would take far more memory than the file's size: refused, with
+    // the file named, before the memory runs out.
+    QByteArray empties = "<Cuvarium>";
+    empties.reserve(8 * 3000000);
+    for (int i = 0; i < 3000000; ++i)
+        empties += "<Wine/>";
+    empties += "</Cuvarium>";
+    result = ReadBytes(empties, cellar);
+    QVERIFY(!result.ok);
+    QVERIFY2(result.message.contains(QStringLiteral("\"test.xml\" holds more rows")),
+             qPrintable(result.message));
+    QCOMPARE(cellar.Wines().RowCount(), 1);
 
     // Refused before anything is read.
     HugeDevice huge;

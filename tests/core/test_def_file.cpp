@@ -54,6 +54,7 @@ private slots:
     void unreadableFileNamesTheFile();
     void stopKeepsTheWorkDone();
     void exportThenImportReproducesTheTable();
+    void exportWritesOnlyWhatReadsBack();
     void exportWithoutTableWritesAnEmptyFile();
     void exportFailureIsReported();
     void nameListKeepsEveryLine();
@@ -264,6 +265,31 @@ void TestDefFile::exportThenImportReproducesTheTable() {
     QVERIFY(ExportToDEFFile(path, &source.Appellations()).ok);
     QCOMPARE(ReadBytes(dir.filePath("list.~def")), written);
     QCOMPARE(ReadBytes(path), written.mid(written.indexOf('\n') + 1));
+}
+
+void TestDefFile::exportWritesOnlyWhatReadsBack() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.def");
+    Cellar source;
+    // "ÿþ" in the code page would read back as a UTF-16 byte order mark; "#Rosé" as a comment.
+    Fill(source.Appellations(), {{QStringLiteral("ÿþ Cru"), "Alsace", "France", "0"},
+                                 {"#Ros\u00e9", "Provence", "France", "0"},
+                                 {"Tab\tbed", "A", "B", "0"},
+                                 {"Barred", "Re|gion", "C", "0"},
+                                 {"", "Nowhere", "", "0"},
+                                 {"Plain", "R", "C|D", "0"}});
+    const TextFileResult result = ExportToDEFFile(path, &source.Appellations());
+    QVERIFY2(result.ok, qPrintable(result.message));
+    QVERIFY2(result.warning.startsWith(QStringLiteral("4 appellation(s) could not be written")),
+             qPrintable(result.warning));
+    QVERIFY2(result.warning.contains(QStringLiteral("\r\"#Ros\u00e9\"\r")),
+             qPrintable(result.warning));
+    QVERIFY(ReadBytes(path).startsWith("\xEF\xBB\xBF"));
+
+    Cellar target;
+    ImportFromDEFFile(path, target, NoSort());
+    QCOMPARE(Dump(target.Appellations()), Rows({{QStringLiteral("ÿþ Cru"), "Alsace", "France", "0"},
+                                                {"Plain", "R", "C|D", "0"}}));
 }
 
 void TestDefFile::exportWithoutTableWritesAnEmptyFile() {

@@ -1,3 +1,4 @@
+#include "platform/FileNameCase.h"
 #include "settings/RecentFileList.h"
 
 #include <QTest>
@@ -7,6 +8,7 @@ class TestRecentFiles : public QObject {
 private slots:
     void addAndPromote();
     void maximumZeroKeepsEmpty();
+    void caseAsTheFileSystemCompares();
     void truncate();
 };
 
@@ -18,7 +20,8 @@ void TestRecentFiles::addAndPromote() {
     QCOMPARE(entries, QStringList({"/a.xml", "/b.xml", "/c.xml", "/d.xml", "/e.xml"}));
     AddRecentFileMenuItem(entries, "/f.xml", 5); // a sixth pushes out the oldest
     QCOMPARE(entries, QStringList({"/f.xml", "/a.xml", "/b.xml", "/c.xml", "/d.xml"}));
-    AddRecentFileMenuItem(entries, "/B.XML", 5); // other case: promoted, caption kept
+    // Where the file system folds case, other case names the same entry: promoted, caption kept.
+    AddRecentFileMenuItem(entries, "/B.XML", 5, Qt::CaseInsensitive);
     QCOMPARE(entries, QStringList({"/b.xml", "/f.xml", "/a.xml", "/c.xml", "/d.xml"}));
     AddRecentFileMenuItem(entries, "/&c.xml", 5); // accelerator markers do not count
     QCOMPARE(entries.first(), QStringLiteral("/c.xml"));
@@ -32,6 +35,21 @@ void TestRecentFiles::maximumZeroKeepsEmpty() {
     QStringList entries;
     QVERIFY(AddRecentFileMenuItem(entries, "/a.xml", 0));
     QVERIFY(entries.isEmpty());
+}
+
+void TestRecentFiles::caseAsTheFileSystemCompares() {
+    // Cellar.xml and cellar.xml are two files here: two entries, and the one asked for is found.
+    QStringList entries;
+    AddRecentFileMenuItem(entries, "/cellars/cellar.xml", 5);
+    AddRecentFileMenuItem(entries, "/cellars/Cellar.xml", 5);
+    const bool folds = FileNameCaseSensitivity() == Qt::CaseInsensitive;
+    if (folds) {
+        QCOMPARE(entries, QStringList({"/cellars/cellar.xml"}));
+    } else {
+        QCOMPARE(entries, QStringList({"/cellars/Cellar.xml", "/cellars/cellar.xml"}));
+        QCOMPARE(FindRecentFile(entries, "/cellars/cellar.xml"), 1);
+        QCOMPARE(FindRecentFile(entries, "/cellars/CELLAR.xml"), -1);
+    }
 }
 
 void TestRecentFiles::truncate() {

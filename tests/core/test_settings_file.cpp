@@ -1,8 +1,8 @@
 // The settings file: what it keeps, how it reads a file written by hand, and what it does with a
 // file that is damaged, hostile, unreadable or cannot be written.
 
-#include "settings/NativeRegistryBackend.h"
 #include "settings/FileRegistryBackend.h"
+#include "settings/NativeRegistryBackend.h"
 #include "settings/TQelRegistryEnhanced.h"
 
 #include <QDir>
@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 
@@ -216,7 +217,7 @@ private slots:
         QCOMPARE(ReadAll(m_path), content);
         store->SetValue(QStringLiteral("TopVintage"), QStringLiteral("2015"));
 
-        QCOMPARE(ReadAll(FileRegistryBackend::DamagedCopyPath(m_path)), content);
+        QCOMPARE(ReadAll(FileRegistryBackend::DamagedCopies(m_path).value(0)), content);
         auto backend = std::make_shared<FileRegistryBackend>(m_path);
         store = StoreOver(backend);
         QCOMPARE(store->GetValueDefault(QStringLiteral("TopCountry"), QStringLiteral("default")),
@@ -232,7 +233,7 @@ private slots:
         store->SetValue(QStringLiteral("TopCountry"), QStringLiteral("Italy"));
         store = StoreOver(std::make_shared<FileRegistryBackend>(m_path));
         store->SetValue(QStringLiteral("TopColor"), QStringLiteral("Red"));
-        QVERIFY(!QFile::exists(FileRegistryBackend::DamagedCopyPath(m_path)));
+        QVERIFY(FileRegistryBackend::DamagedCopies(m_path).isEmpty());
         QCOMPARE(StoreOver(std::make_shared<FileRegistryBackend>(m_path))
                      ->GetValue(QStringLiteral("TopCountry")),
                  QVariant(QStringLiteral("Italy")));
@@ -289,9 +290,9 @@ private slots:
                  QVariant(QStringLiteral("default")));
         QVERIFY(!backend->ErrorString().isEmpty());
         store->SetValue(QStringLiteral("TopCountry"), QStringLiteral("Chile"));
-        QCOMPARE(
-            ReadAll(FileRegistryBackend::DamagedCopyPath(m_path) + QStringLiteral("/inside.txt")),
-            QByteArray("keep me"));
+        QCOMPARE(ReadAll(FileRegistryBackend::DamagedCopies(m_path).value(0) +
+                         QStringLiteral("/inside.txt")),
+                 QByteArray("keep me"));
         QCOMPARE(StoreOver(std::make_shared<FileRegistryBackend>(m_path))
                      ->GetValue(QStringLiteral("TopCountry")),
                  QVariant(QStringLiteral("Chile")));
@@ -327,6 +328,64 @@ private slots:
         QCOMPARE(second->GetValue(QStringLiteral("TopColor")),
                  QVariant(QStringLiteral("Red wine")));
         QCOMPARE(second->GetValue(QStringLiteral("TopCountry")), QVariant(QStringLiteral("Spain")));
+    }
+
+    void crLineEndsAndRepeatedNamesRead() {
+        // A file saved with CR alone ending its lines reads whole; a name given twice keeps its
+        // first value; nothing is set aside, and a write keeps what was read.
+        QVERIFY(QDir().mkpath(QFileInfo(m_path).absolutePath()));
+        QVERIFY(QFile::copy(FixturePath(QStringLiteral("cr-line-ends.conf")), m_path));
+        auto backend = std::make_shared<FileRegistryBackend>(m_path);
+        auto store = StoreOver(backend);
+        QCOMPARE(store->GetValue(QStringLiteral("TopCountry")),
+                 QVariant(QStringLiteral("Portugal")));
+        QCOMPARE(store->GetValue(QStringLiteral("TopVintage")), QVariant(2011));
+        QCOMPARE(backend->BadLineCount(), 0);
+        store->SetValue(QStringLiteral("TopColor"), QStringLiteral("Red"));
+        QVERIFY(FileRegistryBackend::DamagedCopies(m_path).isEmpty());
+        store = StoreOver(std::make_shared<FileRegistryBackend>(m_path));
+        QCOMPARE(store->GetValue(QStringLiteral("TopCountry")),
+                 QVariant(QStringLiteral("Portugal")));
+        QCOMPARE(store->GetValue(QStringLiteral("TopColor")), QVariant(QStringLiteral("Red")));
+    }
+
+    void everyDamagedFileKeepsItsOwnCopy() {
+        QVERIFY(QDir().mkpath(QFileInfo(m_path).absolutePath()));
+        QList<QByteArray> contents;
+        for (int i = 0; i < FileRegistryBackend::kMaxDamagedCopies + 2; ++i) {
+            const QByteArray content = "damaged " + QByteArray::number(i) + "\n";
+            contents.prepend(content);
+            QVERIFY(WriteAll(m_path, content));
+            auto store = StoreOver(std::make_shared<FileRegistryBackend>(m_path));
+            store->SetValue(QStringLiteral("TopVintage"), i);
+        }
+        // The newest few, newest first, each as it was; the oldest are gone.
+        QStringList copies = FileRegistryBackend::DamagedCopies(m_path);
+        QCOMPARE(copies.size(), FileRegistryBackend::kMaxDamagedCopies);
+        for (int i = 0; i < copies.size(); ++i)
+            QCOMPARE(ReadAll(copies[i]), contents[i]);
+    }
+
+    void twoInstancesKeepEachOthersValues() {
+        // Two stores over the same file, each in its own thread, write their own values many
+        // times; at the end every value of both is in the file.
+        constexpr int kWrites = 150;
+        QVERIFY(QDir().mkpath(QFileInfo(m_path).absolutePath()));
+        const auto writer = [this](const QString &prefix) {
+            auto store = StoreOver(std::make_shared<FileRegistryBackend>(m_path));
+            for (int i = 0; i < kWrites; ++i)
+                store->SetValue(QStringLiteral("Race\\%1%2").arg(prefix).arg(i), i);
+        };
+        std::unique_ptr<QThread> first(QThread::create(writer, QStringLiteral("a")));
+        std::unique_ptr<QThread> second(QThread::create(writer, QStringLiteral("b")));
+        first->start();
+        second->start();
+        QVERIFY(first->wait(120000));
+        QVERIFY(second->wait(120000));
+        FileRegistryBackend reader(m_path);
+        const QStringList names = reader.ValueNames(kUser, kFullKey + QStringLiteral("\\Race"));
+        QCOMPARE(names.size(), 2 * kWrites);
+        QCOMPARE(reader.BadLineCount(), 0);
     }
 
     void updateWritesAtItsEnd() {

@@ -127,6 +127,14 @@ private slots:
                                                        "a\0b",
                                                        5)
                                          << QStringList{QString("a") + QChar(0xFFFD)};
+        // Found by fuzzing: a lone surrogate would be lost on the next write; it reads as U+FFFD
+        // at once, so that the file writes back as it reads.
+        QTest::newRow("utf-16 lone surrogates")
+            << QByteArray("\xFF\xFE"
+                          "a\0\x21\xDF\r\0\n\0\xDE\xDE\x3C\xD8\x77\xDF",
+                          16)
+            << QStringList{QString("a") + QChar(0xFFFD),
+                           QString(QChar(0xFFFD)) + QStringLiteral("\U0001F377")};
     }
 
     void ReadEncodingsAndLineEndings() {
@@ -149,6 +157,8 @@ private slots:
         if (cut.endsWith(u'\n'))
             cut.chop(1);
         QCOMPARE(text.text.isEmpty() ? QStringList() : cut.split(u'\n'), lines);
+        // What was read writes back to the same lines.
+        QCOMPARE(DecodeTextFile(EncodeTextFile(lines)), lines);
     }
 
     // The reader decodes in pieces of about a megabyte: lines that cross a piece, a CR LF split

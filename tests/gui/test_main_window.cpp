@@ -250,7 +250,7 @@ void TestMainWindow::failedOpenKeepsDocument() {
     QCOMPARE(f.prompter.TakeAsked(),
              "yesnocancel: Do you want to save the current file?\nopen: Open\nerror: The file \"" +
                  QDir::toNativeSeparators(bad) +
-                 "\" is not a valid XML document: Start-end tags mismatch at line 5, column 3.");
+                 "\" is not a valid XML document: an end tag that does not match its start tag at line 5, column 3.");
     QCOMPARE(w.Data().Wines().RowCount(), 2);
     QCOMPARE(w.CurrentDocumentPath(), good);
     QVERIFY(w.Modified());

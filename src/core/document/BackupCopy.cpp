@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/DurableSaveFile.h"
+
 QString BackupPathFor(const QString &path) {
     const QFileInfo info(path);
     const QString name = info.fileName();
@@ -13,10 +15,35 @@ QString BackupPathFor(const QString &path) {
     return path.left(nameStart) + backupName;
 }
 
-void MakeBackupCopy(const QString &path) {
+bool MakeBackupCopy(const QString &path, QString *reason) {
     if (!QFileInfo(path).isFile())
-        return;
-    const QString backup = BackupPathFor(path);
-    QFile::remove(backup);
-    QFile::copy(path, backup);
+        return true;
+    QFile source(path);
+    DurableSaveFile copy(BackupPathFor(path));
+    const auto fail = [&](const QString &why) {
+        copy.cancelWriting();
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    if (!source.open(QIODevice::ReadOnly))
+        return fail(source.errorString());
+    if (!copy.open(QIODevice::WriteOnly))
+        return fail(copy.errorString());
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = source.read(buffer.data(), buffer.size());
+        if (got < 0)
+            return fail(source.errorString());
+        if (got == 0)
+            break;
+        if (copy.write(buffer.constData(), got) != got)
+            return fail(copy.errorString());
+    }
+    if (!copy.commit()) {
+        if (reason)
+            *reason = copy.errorString();
+        return false;
+    }
+    return true;
 }

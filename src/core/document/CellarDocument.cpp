@@ -9,7 +9,8 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include "platform/DurableSaveFile.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ DocumentResult SaveXMLFile(const QString &path, const Cellar &cellar,
                            const DocumentProgress &progress) {
     const QString name = QDir::toNativeSeparators(path);
     MakeBackupCopy(path);
-    QSaveFile file(path);
+    DurableSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return DocumentResult::Failure(
             Tr("Cannot save the file \"%1\": %2.").arg(name, file.errorString()));

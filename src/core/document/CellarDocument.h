@@ -9,11 +9,12 @@ class QIODevice;
 
 // Reads a cellar document and replaces the three tables with its rows, reference counts rebuilt.
 // Every element named "Wine", "Producer" or "Appellation" at any depth becomes a row; unknown
-// attributes are ignored, missing ones give empty cells. A document that cannot be read leaves
-// the tables exactly as they were and says why (file, line, column, reason). The text is read in
-// the encoding its byte order mark or declaration names (UTF-8, UTF-16, UTF-32, ISO-8859-1,
-// windows-1252, US-ASCII); another encoding, a document type declaration (<!DOCTYPE>) or a file
-// larger than 256 MB is refused. The appellations-changed mark is set.
+// attributes are ignored, missing ones give empty cells. A document that is not well-formed XML
+// leaves the tables exactly as they were and says why (file, line, column, reason); no value is
+// ever altered to make it fit. The text is read in the encoding its byte order mark or
+// declaration names (any that Qt's decoder knows); an unknown encoding (named in the message), a
+// document type declaration (<!DOCTYPE>), a file larger than 1 GB or one that would need more
+// memory than eight times its size is refused. The appellations-changed mark is set.
 DocumentResult ReadCellarDocument(QIODevice &device, Cellar &cellar,
                                   const QString &fileName = QString(),
                                   const DocumentProgress &progress = {});
@@ -27,7 +28,8 @@ DocumentResult OpenXMLFile(const QString &path, Cellar &cellar,
 // order mark, CR LF line ends. A character that XML cannot carry is written as U+FFFD.
 DocumentResult WriteCellarDocument(QIODevice &device, const Cellar &cellar,
                                    const DocumentProgress &progress = {});
-// Makes the backup copy, then writes to a temporary file beside the target and renames it over
-// the target, so that a failed save leaves the previous file whole.
+// Makes the backup copy, then writes to a temporary file beside the target, flushes it to the
+// disk and renames it over the target (DurableSaveFile), so that a failed or interrupted save
+// leaves the previous file whole. A failure names the file and the system's reason.
 DocumentResult SaveXMLFile(const QString &path, const Cellar &cellar,
                            const DocumentProgress &progress = {});

@@ -3,13 +3,11 @@
 #include "CollectedTables.h"
 #include "DocumentSource.h"
 #include "TextCollector.h"
+#include "XmlScanner.h"
 #include "cellar/Cellar.h"
 
 #include <QCoreApplication>
-#include <QHash>
 #include <QIODevice>
-
-#include <pugixml.hpp>
 
 #include <array>
 #include <cstring>
@@ -19,12 +17,6 @@ namespace {
 
 constexpr int kMaxColumns = 32; // a row's seen attributes are a bit mask
 
-// Entities and character references decoded, attribute whitespace normalised as XML requires;
-// no comments, processing instructions or whitespace-only text nodes are built. The document
-// type is kept only so that it can be refused.
-constexpr unsigned kParseOptions =
-    pugi::parse_escapes | pugi::parse_wconv_attribute | pugi::parse_doctype;
-
 QString Tr(const char *text) {
     return QCoreApplication::translate("CellarDocument", text);
 }
@@ -33,28 +25,29 @@ QString Tr(const char *text) {
 struct TableLayout {
     int columnCount = 0;
     std::vector<QByteArray> names;
+    // What one row costs once it stands in the table: its cell ids, its data object and an
+    // entry of the key index.
+    qint64 rowBytes = 0;
 
     explicit TableLayout(CellarTableKind kind) {
         for (const CellarColumn &column : CellarColumns(kind))
             names.push_back(column.attribute.toUtf8());
         columnCount = int(names.size());
+        rowBytes = qint64(columnCount) * qint64(sizeof(CellarStringPool::Id)) +
+                   qint64(sizeof(TProducerData)) + 24;
         Q_ASSERT(columnCount <= kMaxColumns);
     }
 
     // Attributes usually come in column order with the empty ones left out, so the search
     // starts at the column after the previous attribute's and wraps around.
-    int Match(const char *name, int expected) const {
+    int Match(const char *name, size_t length, int expected) const {
         for (int step = 0; step < columnCount; ++step) {
             int column = expected + step;
             if (column >= columnCount)
                 column -= columnCount;
-            const char *a = name;
-            const char *b = names[size_t(column)].constData();
-            while (*a && *a == *b) {
-                ++a;
-                ++b;
-            }
-            if (*a == *b)
+            const QByteArray &candidate = names[size_t(column)];
+            if (size_t(candidate.size()) == length &&
+                std::memcmp(candidate.constData(), name, length) == 0)
                 return column;
         }
         return -1;
@@ -69,18 +62,122 @@ const std::array<TableLayout, 3> &Layouts() {
 }
 
 // The table an element name makes a row in: 0 Wines, 1 Producers, 2 Appellations, -1 none.
-int RowKind(const char *name) {
-    switch (name[0]) {
-    case 'W':
-        return std::strcmp(name, "Wine") == 0 ? 0 : -1;
-    case 'P':
-        return std::strcmp(name, "Producer") == 0 ? 1 : -1;
-    case 'A':
-        return std::strcmp(name, "Appellation") == 0 ? 2 : -1;
+int RowKind(const char *name, size_t length) {
+    switch (length) {
+    case 4:
+        return std::memcmp(name, "Wine", 4) == 0 ? 0 : -1;
+    case 8:
+        return std::memcmp(name, "Producer", 8) == 0 ? 1 : -1;
+    case 11:
+        return std::memcmp(name, "Appellation", 11) == 0 ? 2 : -1;
     default:
         return -1;
     }
 }
+
+// What a distinct text costs while it is read and once it stands in the string pool: the
+// QString and its characters, the collector's slots and byte copy, the pool's list and hash
+// entries. Deliberately generous; see CellarDocumentReader::kMaxBytesPerFileByte.
+qint64 TextBytes(size_t length) {
+    return 360 + 4 * qint64(length);
+}
+
+// Receives the scanner's start tags and turns row elements into collected rows.
+class RowBuilder {
+public:
+    RowBuilder(CollectedTables &collected, TextCollector &texts, qint64 budget,
+               const DocumentProgress &progress, const XmlScanner &scanner, qint64 total)
+        : m_layouts(Layouts()), m_collected(collected), m_texts(texts), m_budget(budget),
+          m_progress(progress), m_scanner(scanner), m_total(total) {}
+
+    bool StartElement(const char *name, size_t length, size_t depth) {
+        // The root is never a row, whatever its name.
+        m_kind = depth > 0 ? RowKind(name, length) : -1;
+        if (m_kind < 0)
+            return false;
+        m_element = name;
+        m_expected = 0;
+        m_pendingCount = 0;
+        m_collected.BeginRow(CellarTableKind(m_kind));
+        return true;
+    }
+
+    bool Attribute(const char *name, size_t nameLength, const char *value, size_t valueLength,
+                   bool valueStays) {
+        const TableLayout &layout = m_layouts[size_t(m_kind)];
+        const int column = layout.Match(name, nameLength, m_expected);
+        if (column < 0)
+            return true;
+        m_expected = column + 1;
+        if (valueLength == 0)
+            return true;
+        if (valueStays) {
+            // Looked up after the whole tag, so that the table's memory loads overlap.
+            Pending &pending = m_pending[size_t(m_pendingCount++)];
+            pending = Pending{column, value, valueLength, m_texts.MakeKey(value, valueLength)};
+            m_texts.Prefetch(pending.key);
+            return true;
+        }
+        return Collect(column, value, valueLength, m_texts.MakeKey(value, valueLength));
+    }
+
+    bool EndOfStartTag() {
+        for (int i = 0; i < m_pendingCount; ++i) {
+            const Pending &pending = m_pending[size_t(i)];
+            if (!Collect(pending.column, pending.bytes, pending.length, pending.key))
+                return false;
+        }
+        m_bytes += m_layouts[size_t(m_kind)].rowBytes;
+        if (m_bytes + m_collected.Bytes() > m_budget) {
+            m_overBudget = true;
+            return false;
+        }
+        if (++m_rows % CellarDocumentReader::kProgressRowStep == 0 && m_progress)
+            m_progress(m_scanner.Offset(m_element), m_total);
+        return true;
+    }
+
+    bool OverBudget() const { return m_overBudget; }
+    qint64 Rows() const { return m_rows; }
+
+private:
+    struct Pending {
+        int column;
+        const char *bytes;
+        size_t length;
+        TextKey key;
+    };
+
+    bool Collect(int column, const char *bytes, size_t length, const TextKey &key) {
+        const size_t before = m_texts.Texts().size();
+        const TextId id = m_texts.Collect(bytes, length, key);
+        // The scanner let only valid UTF-8 through; a failure here would be a fault of ours.
+        if (id == kInvalidText || id > CollectedTables::kMaxTextId) {
+            m_overBudget = true;
+            return false;
+        }
+        if (m_texts.Texts().size() != before)
+            m_bytes += TextBytes(length);
+        m_collected.AddCell(column, id);
+        return true;
+    }
+
+    const std::array<TableLayout, 3> &m_layouts;
+    CollectedTables &m_collected;
+    TextCollector &m_texts;
+    qint64 m_budget;
+    const DocumentProgress &m_progress;
+    const XmlScanner &m_scanner;
+    qint64 m_total;
+    std::array<Pending, kMaxColumns> m_pending{};
+    int m_pendingCount = 0;
+    int m_kind = -1;
+    const char *m_element = nullptr;
+    int m_expected = 0;
+    qint64 m_bytes = 0;
+    qint64 m_rows = 0;
+    bool m_overBudget = false;
+};
 
 } // namespace
 
@@ -95,115 +192,52 @@ DocumentResult CellarDocumentReader::Read(QIODevice &device) {
     XmlSourceText &source = documentSource.Text();
 
     const qint64 total = source.Size();
-    char emptyText = 0;
-    char *const base = total > 0 ? source.Data() : &emptyText;
-    pugi::xml_document document;
-    const pugi::xml_parse_result parsed =
-        document.load_buffer_inplace(base, size_t(total), kParseOptions, pugi::encoding_utf8);
-    const auto failAt = [&](qsizetype offset, const QString &reason) {
-        document.reset();
-        source.Release();
-        const XmlSourceText::Position position = documentSource.PositionAt(offset);
-        return DocumentResult::Failure(
-            Tr("The file \"%1\" is not a valid XML document: %2 at line %3, column %4.")
-                .arg(m_displayName, reason)
-                .arg(position.line)
-                .arg(position.column),
-            position.line, position.column);
-    };
-    if (!parsed)
-        return failAt(qsizetype(parsed.offset), QString::fromUtf8(parsed.description()));
+    // The text ends with the NUL of its QByteArray, which the scanner relies on.
+    const char *const base = total > 0 ? source.ConstData() : "";
     if (m_progress)
         m_progress(0, total);
 
-    pugi::xml_node root;
-    for (pugi::xml_node top = document.first_child(); top; top = top.next_sibling()) {
-        if (top.type() == pugi::node_doctype)
-            return DocumentResult::Failure(
-                Tr("The file \"%1\" declares a document type (<!DOCTYPE ...>), which a cellar "
-                   "document never has; it was not read.")
-                    .arg(m_displayName));
-        if (top.type() != pugi::node_element)
-            continue;
-        if (root)
-            return failAt(top.name() - base - 1, Tr("a second root element"));
-        root = top;
-    }
-
-    // Walk every node below the root in document order without recursion, so that no nesting
-    // depth can exhaust the stack.
-    const std::array<TableLayout, 3> &layouts = Layouts();
+    // Everything the rows and texts will take, the file's own bytes aside, stays within this.
+    const qint64 budget =
+        (kMaxBytesPerFileByte - 1) * documentSource.FileSize() + kFixedAllowanceBytes;
     CollectedTables collected;
     TextCollector texts;
-    std::array<TextId, kMaxColumns> cells{};
-    struct PendingValue {
-        int column;
-        const char *bytes;
-        size_t length;
-        TextKey key;
-    };
-    std::array<PendingValue, kMaxColumns> values{};
-    qint64 rows = 0;
-    pugi::xml_node node = root.first_child();
-    while (node) {
-        if (node.type() == pugi::node_element) {
-            const int kind = RowKind(node.name());
-            if (kind >= 0) {
-                const TableLayout &layout = layouts[size_t(kind)];
-                std::fill_n(cells.begin(), layout.columnCount, 0);
-                quint32 seen = 0;
-                int expected = 0;
-                int valueCount = 0;
-                for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
-                     attribute = attribute.next_attribute()) {
-                    const int column = layout.Match(attribute.name(), expected);
-                    // The first of repeated attributes counts, as a DOM lookup would give it.
-                    if (column < 0 || (seen & (1u << column)))
-                        continue;
-                    seen |= 1u << column;
-                    expected = column + 1;
-                    const char *value = attribute.value();
-                    const size_t length = std::strlen(value);
-                    if (length == 0)
-                        continue;
-                    PendingValue &pending = values[size_t(valueCount++)];
-                    pending = PendingValue{column, value, length, texts.MakeKey(value, length)};
-                    texts.Prefetch(pending.key);
-                }
-                for (int i = 0; i < valueCount; ++i) {
-                    const PendingValue &pending = values[size_t(i)];
-                    const TextId id = texts.Collect(pending.bytes, pending.length, pending.key);
-                    if (id == kInvalidText)
-                        return failAt(pending.bytes - base,
-                                      Tr("a character that is not valid UTF-8 in an attribute "
-                                         "value"));
-                    cells[size_t(pending.column)] = id;
-                }
-                collected.AddRow(CellarTableKind(kind), cells.data(), layout.columnCount);
-                if (++rows % kProgressRowStep == 0 && m_progress)
-                    m_progress(node.name() - base, total);
-            }
-            if (const pugi::xml_node child = node.first_child()) {
-                node = child;
-                continue;
-            }
-        }
-        for (;;) {
-            if (const pugi::xml_node next = node.next_sibling()) {
-                node = next;
-                break;
-            }
-            node = node.parent();
-            if (node == root) {
-                node = pugi::xml_node();
-                break;
-            }
-        }
+    XmlScanner scanner(base, total);
+    RowBuilder rows(collected, texts, budget, m_progress, scanner, total);
+    const XmlScanner::Status status = scanner.Scan(rows);
+
+    if (status == XmlScanner::Status::DocumentType) {
+        source.Release();
+        return DocumentResult::Failure(
+            Tr("The file \"%1\" declares a document type (<!DOCTYPE ...>), which a cellar "
+               "document never has; it was not read.")
+                .arg(m_displayName));
     }
-    document.reset();
+    if (status == XmlScanner::Status::Stopped && rows.OverBudget()) {
+        source.Release();
+        return DocumentResult::Failure(
+            Tr("The file \"%1\" holds more rows and texts than a cellar document of its size "
+               "can (more than %2 rows in %3 bytes); it was not read, so that it cannot exhaust "
+               "the memory.")
+                .arg(m_displayName)
+                .arg(rows.Rows())
+                .arg(documentSource.FileSize()));
+    }
+    if (status != XmlScanner::Status::Ok) {
+        const XmlSourceText::Position position =
+            XmlSourceText::PositionAt(source.View(), scanner.ErrorOffset());
+        source.Release();
+        return DocumentResult::Failure(
+            Tr("The file \"%1\" is not a valid XML document: %2 at line %3, column %4.")
+                .arg(m_displayName, scanner.ErrorReason())
+                .arg(position.line)
+                .arg(position.column),
+            position.line, position.column);
+    }
     source.Release();
 
     // Everything was read: only now is the open cellar replaced.
+    texts.ReleaseIndex();
     collected.MoveInto(m_cellar, texts.Texts());
     if (m_progress)
         m_progress(total, total);

@@ -11,22 +11,26 @@ void CollectedTables::MoveInto(Cellar &cellar, std::vector<QString> &texts) {
     for (size_t id = 1; id < texts.size(); ++id)
         poolIds[id] = pool.Intern(texts[id]);
     texts = std::vector<QString>();
+
+    std::array<CellarTable *, 3> tables = {&cellar.Wines(), &cellar.Producers(),
+                                           &cellar.Appellations()};
+    for (size_t kind = 0; kind < tables.size(); ++kind)
+        tables[kind]->Reserve(int(m_counts[kind]));
     std::vector<CellarStringPool::Id> rowIds;
-    for (const CellarTableKind kind :
-         {CellarTableKind::Wines, CellarTableKind::Producers, CellarTableKind::Appellations}) {
-        CellarTable &table = cellar.Table(kind);
-        Rows &rows = m_tables[size_t(kind)];
-        const size_t columns = size_t(CellarColumns(kind).size());
-        rowIds.resize(columns);
-        table.Reserve(rows.count);
-        for (size_t row = 0; row < size_t(rows.count); ++row) {
-            const TextId *ids = rows.ids.data() + row * columns;
-            for (size_t column = 0; column < columns; ++column)
-                rowIds[column] = poolIds[ids[column]];
-            table.AppendRowIds(rowIds.data(), 0);
+    constexpr quint32 kIdMask = (quint32(1) << kColumnShift) - 1;
+    for (size_t at = 0; at < m_words.size();) {
+        const quint32 header = m_words[at++];
+        CellarTable &table = *tables[header >> 30];
+        const quint32 cells = header & 0x3FFFFFFFu;
+        rowIds.assign(size_t(table.ColumnCount()), CellarStringPool::kEmptyId);
+        for (quint32 cell = 0; cell < cells; ++cell, ++at) {
+            const quint32 word = m_words[at];
+            rowIds[word >> kColumnShift] = poolIds[word & kIdMask];
         }
-        rows = Rows();
+        table.AppendRowIds(rowIds.data(), 0);
     }
+    m_words = std::vector<quint32>();
+    m_counts = {};
     cellar.RebuildReferenceCounts();
     cellar.SetAppellationsChanged(true);
     cellar.EndUpdate();

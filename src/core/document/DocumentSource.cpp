@@ -59,9 +59,6 @@ DocumentResult DocumentSource::Load() {
     if (!m_device.isOpen() && !m_device.open(QIODevice::ReadOnly))
         return DocumentResult::Failure(
             Tr("Cannot open the file \"%1\": %2.").arg(m_displayName, m_device.errorString()));
-    m_sequential = m_device.isSequential();
-    m_start = m_sequential ? 0 : m_device.pos();
-
     QByteArray bytes;
     bool tooLarge = false;
     if (!ReadAllBounded(m_device, bytes, tooLarge)) {
@@ -73,8 +70,7 @@ DocumentResult DocumentSource::Load() {
         return DocumentResult::Failure(
             Tr("Cannot read the file \"%1\": %2.").arg(m_displayName, m_device.errorString()));
     }
-    if (m_sequential)
-        m_firstBytes = bytes;
+    m_fileSize = bytes.size();
 
     switch (m_text.Decode(std::move(bytes))) {
     case XmlSourceText::Status::Ok:
@@ -94,15 +90,4 @@ DocumentResult DocumentSource::Load() {
             .arg(position.line)
             .arg(position.column),
         position.line, position.column);
-}
-
-XmlSourceText::Position DocumentSource::PositionAt(qsizetype offset) {
-    QByteArray again = m_firstBytes;
-    if (!m_sequential && m_device.seek(m_start)) {
-        bool ignored = false;
-        ReadAllBounded(m_device, again, ignored);
-    }
-    XmlSourceText text;
-    text.Decode(std::move(again));
-    return XmlSourceText::PositionAt(text.View(), offset);
 }

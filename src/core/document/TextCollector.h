@@ -144,6 +144,11 @@ public:
     }
 
     std::vector<QString> &Texts() { return m_texts; }
+    // Frees the lookup table and byte copies once no more texts are collected.
+    void ReleaseIndex() {
+        m_slots = std::vector<Slot>();
+        m_longTexts = QByteArray();
+    }
 
 private:
     struct Slot {

@@ -10,7 +10,7 @@
 
 namespace {
 
-enum class Encoding { Utf8, Latin1, Windows1252, Ascii };
+enum class Encoding { Utf8, Latin1, Windows1252, Ascii, Other };
 
 bool IsXmlSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -63,6 +63,14 @@ std::optional<Encoding> EncodingNamed(const QByteArray &name) {
     if (upper == "US-ASCII" || upper == "ASCII" || upper == "ANSI_X3.4-1968" ||
         upper == "ISO646-US")
         return Encoding::Ascii;
+    // A file whose declaration could be read byte by byte is not in a 16- or 32-bit encoding,
+    // whatever it claims.
+    if (upper.startsWith("UTF-16") || upper.startsWith("UTF-32") || upper.startsWith("UCS-") ||
+        upper.startsWith("UTF16") || upper.startsWith("UTF32"))
+        return std::nullopt;
+    // Any other encoding that Qt's decoder knows (windows-1250, ISO-8859-15, KOI8-R ...).
+    if (QStringDecoder(name.constData()).isValid())
+        return Encoding::Other;
     return std::nullopt;
 }
 
@@ -140,6 +148,21 @@ XmlSourceText::Status XmlSourceText::Decode(QByteArray bytes) {
     case Encoding::Windows1252:
         m_buffer = DecodeWindows1252(bytes).toUtf8();
         break;
+    case Encoding::Other: {
+        QStringDecoder decoder(declared.constData());
+        const QString text = decoder.decode(bytes);
+        bytes.clear();
+        m_buffer = text.toUtf8();
+        if (decoder.hasError()) {
+            // Where the first character the encoding does not define stands.
+            m_declaredEncoding = QString::fromLatin1(declared);
+            const qsizetype bad = text.indexOf(QChar::ReplacementCharacter);
+            m_errorOffset =
+                bad < 0 ? m_buffer.size() : QStringView(text).first(bad).toUtf8().size();
+            return Status::InvalidCharacter;
+        }
+        break;
+    }
     case Encoding::Ascii:
         for (qsizetype i = 0; i < bytes.size(); ++i) {
             if (static_cast<unsigned char>(bytes[i]) >= 0x80) {

@@ -7,8 +7,9 @@
 // The text of an XML file as the parser reads it: UTF-8 without a byte order mark.
 //
 // A file is read in the encoding it announces: a byte order mark (UTF-8, UTF-16, UTF-32) wins,
-// else the encoding of the XML declaration (UTF-8, ISO-8859-1, windows-1252, US-ASCII), else
-// UTF-8. Line breaks are kept as they are, so that a position in the decoded text has the same
+// else the encoding of the XML declaration (any that Qt's decoder knows: UTF-8, ISO-8859-1,
+// windows-1252, US-ASCII and the like are decoded directly, the others through QStringDecoder),
+// else UTF-8. Line breaks are kept as they are, so that a position in the decoded text has the same
 // line and column as in the file.
 class XmlSourceText {
 public:

@@ -1,5 +1,8 @@
 #include "DefFile.h"
 
+#include <QCoreApplication>
+#include <QDir>
+
 #include "cellar/Cellar.h"
 #include "cellar/CellarColumn.h"
 #include "cellar/CellarSorter.h"
@@ -98,18 +101,52 @@ DefImportResult ImportFromDEFFile(const QString &path, Cellar &cellar,
 TextFileResult ExportToDEFFile(const QString &path, const CellarTable *appellations,
                                const DefProgress &progress) {
     QStringList lines;
+    QStringList leftOut;
     if (appellations) {
         const int rows = appellations->RowCount();
         lines.reserve(rows);
         for (int row = 0; row < rows; ++row) {
             if (!KeepGoing(progress, row, rows))
                 break;
-            lines.append(appellations->Cell(row, AppellationColumn::Appellation) + kFieldSeparator +
-                         appellations->Cell(row, AppellationColumn::Region) + kPlaceSeparator +
-                         appellations->Cell(row, AppellationColumn::Country));
+            const QString &name = appellations->Cell(row, AppellationColumn::Appellation);
+            const QString &region = appellations->Cell(row, AppellationColumn::Region);
+            const QString &country = appellations->Cell(row, AppellationColumn::Country);
+            if (!RepresentableInDefFile(name, region, country)) {
+                leftOut.append(name);
+                continue;
+            }
+            lines.append(name + kFieldSeparator + region + kPlaceSeparator + country);
         }
     }
-    return WriteTextFile(path, lines);
+    TextFileResult result = WriteTextFile(path, lines);
+    if (result.ok && !leftOut.isEmpty()) {
+        // Named one a line, the first few; the count says how many there are in all.
+        constexpr qsizetype kNamed = 10;
+        QStringList named = leftOut.first(std::min(kNamed, leftOut.size()));
+        for (QString &entry : named)
+            entry = QLatin1Char('"') + entry + QLatin1Char('"');
+        if (leftOut.size() > kNamed)
+            named.append(QStringLiteral("..."));
+        result.warning = QCoreApplication::translate(
+                             "DefFile", "%1 appellation(s) could not be written to \"%2\", "
+                                        "because a DEF file would not read them back as they "
+                                        "are (a name that is empty or starts with \"#\", a tab "
+                                        "or line break, or a \"|\" in the region):")
+                             .arg(leftOut.size())
+                             .arg(QDir::toNativeSeparators(path)) +
+                         QLatin1Char('\r') + named.join(QLatin1Char('\r'));
+    }
+    return result;
+}
+
+bool RepresentableInDefFile(const QString &name, const QString &region, const QString &country) {
+    // The reader cuts at tabs dropping empty pieces, ends lines at CR and LF, takes a leading
+    // "#" for a comment and the first "|" for the end of the region.
+    const auto breaksLine = [](const QString &text) {
+        return text.contains(u'\t') || text.contains(u'\r') || text.contains(u'\n');
+    };
+    return !name.isEmpty() && name.front() != kCommentMark && !breaksLine(name) &&
+           !breaksLine(region) && !breaksLine(country) && !region.contains(kPlaceSeparator);
 }
 
 QStringList ReadNameList(const QString &path, QString *error) {

@@ -59,10 +59,15 @@ DefImportResult ImportFromDEFFile(const QString &path, Cellar &cellar,
 // Writes the Appellations table as an appellation list in display order, after keeping the
 // previous file as its backup copy (list.def -> list.~def). Without a table (another page is
 // active) the file is written empty. When stopped, the lines made until then are written.
+// A row that the file could not give back as it is (see RepresentableInDefFile) is left out and
+// named in the result's warning, so that the file always reads back as it was written.
 TextFileResult ExportToDEFFile(const QString &path, const CellarTable *appellations,
                                const DefProgress &progress = {});
 
 // The entries of a name list, one per line, unchanged (an empty line is an empty entry). When
 // the file cannot be read the list is empty and *error names the file and the reason; error is
 // cleared on success.
+// Whether a line made of these cells reads back as the same row.
+bool RepresentableInDefFile(const QString &name, const QString &region, const QString &country);
+
 QStringList ReadNameList(const QString &path, QString *error = nullptr);

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QIODevice>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <optional>
@@ -13,6 +12,7 @@
 
 #include "document/BackupCopy.h"
 #include "platform/AnsiCodePage.h"
+#include "platform/DurableSaveFile.h"
 
 namespace {
 
@@ -63,6 +63,24 @@ qsizetype EndOfLastLine(QByteArrayView bytes, qsizetype from, Encoding encoding)
     return -1;
 }
 
+// The UTF-16 decoder lets a surrogate without its partner through; such a unit is no character
+// and could not be written back, so it becomes U+FFFD as the UTF-8 decoder does with bad bytes.
+void ReplaceLoneSurrogates(QString &text) {
+    const qsizetype size = text.size();
+    const char16_t *units = reinterpret_cast<const char16_t *>(text.constData());
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = units[i];
+        if (unit < 0xD800 || unit > 0xDFFF)
+            continue;
+        if (unit < 0xDC00 && i + 1 < size && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            ++i;
+            continue;
+        }
+        text[i] = QChar::ReplacementCharacter;
+        units = reinterpret_cast<const char16_t *>(text.constData());
+    }
+}
+
 class PieceDecoder {
 public:
     explicit PieceDecoder(Encoding encoding) : m_encoding(encoding) {
@@ -81,7 +99,10 @@ public:
     QString Decode(QByteArrayView bytes) {
         if (m_encoding == Encoding::Ansi)
             return DecodeAnsi(bytes);
-        return m_decoder.decode(bytes);
+        QString text = m_decoder.decode(bytes);
+        if (IsUtf16(m_encoding))
+            ReplaceLoneSurrogates(text);
+        return text;
     }
 
 private:
@@ -159,7 +180,7 @@ TextFileContent ReadFailure(const QString &message) {
 }
 
 TextFileResult WriteFailure(const QString &message) {
-    return {false, message};
+    return {false, message, {}};
 }
 
 QString TooLargeMessage(const QString &fileName) {
@@ -335,6 +356,9 @@ QByteArray EncodeTextFile(const QStringList &lines) {
             return EncodeUtf8WithBom(lines);
         bytes += "\r\n";
     }
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") ||
+        bytes.startsWith(QByteArrayView(kUtf8Bom)))
+        return EncodeUtf8WithBom(lines);
     return bytes;
 }
 
@@ -363,7 +387,7 @@ TextFileResult WriteTextFileBytes(QIODevice &device, QByteArrayView bytes,
 
 TextFileResult WriteTextFileBytes(const QString &path, QByteArrayView bytes) {
     MakeBackupCopy(path);
-    QSaveFile file(path);
+    DurableSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return WriteFailure(Message(QT_TRANSLATE_NOOP("TextFile", "Cannot create file \"%1\". %2"),
                                     path, file.errorString()));

@@ -19,12 +19,16 @@ class QIODevice;
 // Writing encodes the system's 8-bit code page without byte order mark and ends every line, the
 // last one too, with CR LF. Text that the code page cannot represent (a Japanese producer name in
 // a Western code page) would turn into question marks, so such a file is written whole as UTF-8
-// with a byte order mark instead, which the reader recognises.
+// with a byte order mark instead, which the reader recognises. So is a file whose first bytes in
+// the code page would look like a byte order mark ("ÿþ", "þÿ", "ï»¿"), so that it reads back as
+// it was written.
 
-// Outcome of writing; on failure message names the file and the system's reason.
+// Outcome of writing; on failure message names the file and the system's reason. A write that
+// succeeded may still have something to tell the user (rows it could not write) in warning.
 struct TextFileResult {
     bool ok = true;
     QString message;
+    QString warning;
 };
 
 // Outcome of reading; on failure lines is empty and message names the file and the reason.

@@ -17,7 +17,8 @@ QString UserDocumentsFolder() {
 #ifdef Q_OS_WIN
 
 QString CommonApplicationDataFolder(const QString &) {
-    const QString programData = qEnvironmentVariable("ProgramData", QStringLiteral("C:\\ProgramData"));
+    const QString programData =
+        qEnvironmentVariable("ProgramData", QStringLiteral("C:\\ProgramData"));
     return WithTrailingSeparator(QDir::toNativeSeparators(programData));
 }
 

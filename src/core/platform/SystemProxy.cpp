@@ -77,7 +77,8 @@ SystemProxyOptions GetIEProxyOptions() {
     for (const QNetworkProxy &proxy : proxies) {
         if (proxy.type() == QNetworkProxy::HttpProxy && !proxy.hostName().isEmpty()) {
             result.useProxy = true;
-            result.proxyServer = proxy.hostName() + QLatin1Char(':') + QString::number(proxy.port());
+            result.proxyServer =
+                proxy.hostName() + QLatin1Char(':') + QString::number(proxy.port());
             return result;
         }
     }

@@ -257,7 +257,10 @@ bool ParseValueLine(const QString &line, Node &section) {
     const auto value = ParseData(kind, line.mid(colon + 1).trimmed());
     if (!value)
         return false;
-    section.SetValue(name, *value);
+    // A name given twice (a hand edit, a merge gone wrong) keeps its first value; the rest of
+    // the file still reads.
+    if (section.FindValue(name) < 0)
+        section.SetValue(name, *value);
     return true;
 }
 
@@ -329,11 +332,14 @@ int RegistryFileFormat::Parse(QByteArrayView data, MemoryRegistryBackend &tree) 
     Node *section = nullptr;
     qsizetype pos = 0;
     while (pos < data.size()) {
-        const void *newline = std::memchr(data.data() + pos, '\n', size_t(data.size() - pos));
-        const qsizetype end =
-            newline ? static_cast<const char *>(newline) - data.data() : data.size();
+        // CR LF, LF and CR each end a line, as editors on every system write them.
+        qsizetype end = pos;
+        while (end < data.size() && data[end] != '\n' && data[end] != '\r')
+            ++end;
         const QByteArrayView raw = data.sliced(pos, end - pos).trimmed();
         pos = end + 1;
+        if (end + 1 < data.size() && data[end] == '\r' && data[end + 1] == '\n')
+            ++pos;
         if (raw.isEmpty() || raw.front() == ';' || raw.front() == '#')
             continue;
         const QString line = DecodeLine(raw);

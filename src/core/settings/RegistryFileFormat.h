@@ -17,7 +17,8 @@
 // comma-separated hex pairs) and hex(n) for a native kind n the store does not handle. "@" names
 // the key's unnamed value. Text is UTF-8; a backslash escapes "\\", "\n", "\r", "\t", "\xHH" and
 // "\uHHHH" in names and data, and "%HH" escapes a character of a key name. Lines beginning with
-// ";" or "#" are comments.
+// ";" or "#" are comments. Lines end with CR LF, LF or CR; a value named twice in a key keeps
+// its first data.
 class RegistryFileFormat {
 public:
     // Files larger than this are not settings files: they are not read at all.

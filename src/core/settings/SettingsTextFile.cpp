@@ -1,9 +1,9 @@
 #include "SettingsTextFile.h"
 
+#include "platform/DurableSaveFile.h"
 #include "text/Windows1252.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 bool SettingsTextFile::NeedsUtf8(QStringView text) {
@@ -59,6 +59,5 @@ bool SettingsTextFile::ReadFile(const QString &path, QString *text) {
 }
 
 bool SettingsTextFile::WriteFile(const QString &path, const QByteArray &bytes) {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return WriteFileDurably(path, bytes, nullptr);
 }

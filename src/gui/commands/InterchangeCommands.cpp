@@ -170,6 +170,8 @@ bool InterchangeCommands::ExportToDEFFile(const QString &path) {
     }
     if (!result.ok)
         m_context.prompter.ShowError(result.message);
+    else if (!result.warning.isEmpty())
+        m_context.prompter.ShowWarning(result.warning); // rows a DEF file cannot give back
     return result.ok;
 }
 
