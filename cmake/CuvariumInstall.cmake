@@ -19,6 +19,20 @@ endif()
 install(FILES data/ReleaseNotes.txt DESTINATION ${CUVARIUM_DEF_FOLDER} RENAME cuvarium.txt)
 
 set(CUVARIUM_MIME_TYPE "application/x-cuvarium+xml")
+
+# The date of these sources (the last commit) stands for the release date in the metadata and the
+# package's changelog, so that the same sources give the same files.
+execute_process(COMMAND git log -1 --format=%ct
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE CUVARIUM_SOURCE_TIME
+    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(NOT CUVARIUM_SOURCE_TIME)
+    string(TIMESTAMP CUVARIUM_SOURCE_TIME "%s" UTC)
+endif()
+set(savedEpoch "$ENV{SOURCE_DATE_EPOCH}")
+set(ENV{SOURCE_DATE_EPOCH} ${CUVARIUM_SOURCE_TIME})
+string(TIMESTAMP CUVARIUM_RELEASE_DATE "%Y-%m-%d" UTC)
+string(TIMESTAMP CUVARIUM_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+set(ENV{SOURCE_DATE_EPOCH} "${savedEpoch}")
 set(desktopDir ${PROJECT_BINARY_DIR}/desktop)
 
 # Desktop entry, AppStream metadata and the MIME type of the cellar document.

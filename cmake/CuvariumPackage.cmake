@@ -21,8 +21,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "misc")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://updates.example.org/korvane/")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Cuvarium keeps the inventory of a private wine cellar: the wines, the
+# The extended description; CPack puts the summary above it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Cuvarium keeps the inventory of a private wine cellar: the wines, the
 producers that make them and the appellations they come from, stored
 together in one XML cellar document. It imports and exports the tables as
 CSV and DEF files, counts wines and bottles, and checks the wines against
@@ -39,18 +39,11 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ca-certificates")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
-# A native package's changelog, in Debian's format, dated by the last commit so that the same
-# sources make the same package.
-execute_process(COMMAND git log -1 --format=%cD
-    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE changelogDate
-    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-if(NOT changelogDate)
-    string(TIMESTAMP changelogDate "%a, %d %b %Y %H:%M:%S +0000" UTC)
-endif()
+# A native package's changelog, in Debian's format, dated like the metadata's release.
 set(changelog "cuvarium (${PROJECT_VERSION}) stable; urgency=medium\n\n")
 string(APPEND changelog "  * Cuvarium ${PROJECT_VERSION}; the release notes are in\n")
 string(APPEND changelog "    /usr/share/Korvane/Cuvarium/cuvarium.txt.\n\n")
-string(APPEND changelog " -- ${CUVARIUM_PACKAGE_MAINTAINER}  ${changelogDate}\n")
+string(APPEND changelog " -- ${CUVARIUM_PACKAGE_MAINTAINER}  ${CUVARIUM_CHANGELOG_DATE}\n")
 file(WRITE ${PROJECT_BINARY_DIR}/desktop/changelog "${changelog}")
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/desktop/changelog.gz
     COMMAND gzip -9nf -k ${PROJECT_BINARY_DIR}/desktop/changelog
