@@ -4,7 +4,6 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${CUVARIUM_PACKAGE_DIR:-$root/build-package}"
-
 "$root/scripts/install-deps.sh"
 CUVARIUM_BUILD_DIR="$build" "$root/scripts/build.sh" -DCMAKE_INSTALL_PREFIX=/usr \
     -DCUVARIUM_BUILD_TESTS=OFF -DCUVARIUM_BUILD_BENCH=OFF

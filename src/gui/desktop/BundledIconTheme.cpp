@@ -25,7 +25,7 @@ void UseBundledIconTheme(const QPalette &palette) {
     QIcon::setFallbackThemeName(bundled);
     // Without a platform theme (a bare X session, offscreen) Qt has no theme to look in at all,
     // and would not reach the fallback either.
-    if (QIcon::themeName().isEmpty())
+    if (QIcon::themeName().isEmpty() || QIcon::themeName().startsWith(QLatin1String("cuvarium-")))
         QIcon::setThemeName(bundled);
 }
 
