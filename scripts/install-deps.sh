@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, and only those that are
-# missing, so that a second run costs a second.
+# missing, so that a second run costs a second. Packages named as arguments are added to the list.
 set -euo pipefail
 
 packages=(
@@ -10,7 +10,14 @@ packages=(
     # HTTPS of the update check: Qt's OpenSSL backend (in libqt6network6) loads libssl3 and
     # verifies servers against the system's trust store.
     libssl3 ca-certificates
+    # The command icons: Breeze's pictures are compiled in as the fallback theme and drawn by Qt's
+    # SVG icon engine; the application icon's fixed sizes are rendered at build time.
+    breeze-icon-theme libqt6svg6 librsvg2-bin
+    # test_install validates the desktop entry and the metadata and builds a MIME database;
+    # test_package builds the Debian package (dpkg-shlibdeps) and runs lintian on it.
+    desktop-file-utils appstream shared-mime-info dpkg-dev lintian
 )
+packages+=("$@")
 
 missing=()
 for package in "${packages[@]}"; do

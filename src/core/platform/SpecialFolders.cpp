@@ -22,6 +22,10 @@ QString CommonApplicationDataFolder(const QString &) {
     return WithTrailingSeparator(QDir::toNativeSeparators(programData));
 }
 
+QString ProgramFilesFolder(const QString &executableFolder) {
+    return executableFolder;
+}
+
 #else
 
 QString CommonApplicationDataFolder(const QString &programFolder) {
@@ -36,6 +40,14 @@ QString CommonApplicationDataFolder(const QString &programFolder) {
             return WithTrailingSeparator(QDir::cleanPath(candidate));
     }
     return WithTrailingSeparator(QDir::cleanPath(candidates.first()));
+}
+
+QString ProgramFilesFolder(const QString &executableFolder) {
+    const QDir executable(executableFolder);
+    const QString installed = executable.filePath(QStringLiteral("../share/Korvane/Cuvarium"));
+    if (executable.dirName() == QLatin1String("bin") && QFileInfo(installed).isDir())
+        return QDir::cleanPath(installed);
+    return executableFolder;
 }
 
 #endif

@@ -9,6 +9,12 @@
 // runs from its build folder.
 QString CommonApplicationDataFolder(const QString &programFolder);
 
+// The folder of the files that come with the program and that it opens itself (its release
+// notes). On Windows and in the build tree that is the executable's folder; an installation that
+// follows the file system hierarchy keeps only programs in "<prefix>/bin" and these files in the
+// program's shared data folder, "<prefix>/share/Korvane/Cuvarium".
+QString ProgramFilesFolder(const QString &executableFolder);
+
 // The user's documents folder, the starting folder of the file dialogs.
 QString UserDocumentsFolder();
 

@@ -15,7 +15,7 @@ ProgramFolders LoadProgramFolders(TQelRegistryEnhanced &store, const QString &pr
     }
     const QString commonData = CommonApplicationDataFolder(programFolder);
     ProgramFolders folders;
-    folders.programFolder = programFolder;
+    folders.programFolder = ProgramFilesFolder(programFolder);
     folders.commonDefFilesPath = WithTrailingSeparator(
         store
             .GetValueDefault("CommonDefFilesPath",

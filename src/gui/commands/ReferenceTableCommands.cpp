@@ -11,6 +11,7 @@
 #include "views/TQelListView.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QMenu>
 
 ReferenceTableCommands::ReferenceTableCommands(const CommandContext &context, TQelListView &view,
@@ -24,9 +25,10 @@ ReferenceTableCommands::ReferenceTableCommands(const CommandContext &context, TQ
 void ReferenceTableCommands::CreateActions() {
     auto *menu = new QMenu(&m_view);
     menu->setObjectName(QStringLiteral("PopupMenu") + m_setup.menuSuffix);
-    const auto item = [this, menu](const char *name, const QString &text,
+    // Icons by freedesktop name, as the main window's commands (main/MainActions.cpp).
+    const auto item = [this, menu](const char *name, const QString &text, const char *icon,
                                    void (ReferenceTableCommands::*command)()) {
-        QAction *action = menu->addAction(text);
+        QAction *action = menu->addAction(QIcon::fromTheme(QLatin1String(icon)), text);
         action->setObjectName(QLatin1String(name) + m_setup.menuSuffix);
         connect(action, &QAction::triggered, this, command);
         return action;
@@ -34,14 +36,16 @@ void ReferenceTableCommands::CreateActions() {
     m_actions.contextMenu = menu;
     m_actions.addText = tr("Add");
     m_actions.modifyText = tr("Modify");
-    m_actions.properties =
-        item("Properties", tr("Properties"), &ReferenceTableCommands::ShowProperties);
-    m_actions.add = item("Add", m_actions.addText, &ReferenceTableCommands::Add);
+    m_actions.properties = item("Properties", tr("Properties"), "document-properties",
+                                &ReferenceTableCommands::ShowProperties);
+    m_actions.add = item("Add", m_actions.addText, "list-add", &ReferenceTableCommands::Add);
     menu->addSeparator();
-    m_actions.find = item("Find", tr("Find..."), &ReferenceTableCommands::Find);
+    m_actions.find = item("Find", tr("Find..."), "edit-find", &ReferenceTableCommands::Find);
     menu->addSeparator();
-    m_actions.clear = item("Clear", tr("Clear"), &ReferenceTableCommands::ClearRows);
-    m_actions.deleteRows = item("Delete", tr("Delete"), &ReferenceTableCommands::DeleteRows);
+    m_actions.clear =
+        item("Clear", tr("Clear"), "edit-clear-all", &ReferenceTableCommands::ClearRows);
+    m_actions.deleteRows =
+        item("Delete", tr("Delete"), "edit-delete", &ReferenceTableCommands::DeleteRows);
 }
 
 ReferenceRecordEditor &ReferenceTableCommands::RecordEditor() {

@@ -13,6 +13,7 @@
 #include "views/TQelListView.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QMenu>
 
 namespace {
@@ -32,9 +33,10 @@ WineCommands::WineCommands(const CommandContext &context, TQelListView &view,
 void WineCommands::CreateActions() {
     auto *menu = new QMenu(&m_view);
     menu->setObjectName(QStringLiteral("PopupMenu1"));
-    const auto item = [this](QMenu *into, const char *name, const QString &text,
+    // Icons by freedesktop name, as the main window's commands (main/MainActions.cpp).
+    const auto item = [this](QMenu *into, const char *name, const QString &text, const char *icon,
                              void (WineCommands::*slot)()) {
-        QAction *action = into->addAction(text);
+        QAction *action = into->addAction(QIcon::fromTheme(QLatin1String(icon)), text);
         action->setObjectName(QLatin1String(name));
         connect(action, &QAction::triggered, this, slot);
         return action;
@@ -42,22 +44,27 @@ void WineCommands::CreateActions() {
     m_actions.contextMenu = menu;
     m_actions.addText = tr("&Add");
     m_actions.modifyText = tr("&Modify");
-    m_actions.properties =
-        item(menu, "Properties1", tr("&Properties"), &WineCommands::ShowWineProperties);
-    m_actions.add = item(menu, "Add1", m_actions.addText, &WineCommands::AddWine);
-    m_actions.derive = item(menu, "Derive1", tr("De&rive"), &WineCommands::DeriveWine);
+    m_actions.properties = item(menu, "Properties1", tr("&Properties"), "document-properties",
+                                &WineCommands::ShowWineProperties);
+    m_actions.add = item(menu, "Add1", m_actions.addText, "list-add", &WineCommands::AddWine);
+    m_actions.derive = item(menu, "Derive1", tr("De&rive"), "document-new-from-template",
+                            &WineCommands::DeriveWine);
     menu->addSeparator();
-    m_actions.find = item(menu, "Find1", tr("&Find..."), &WineCommands::FindWine);
+    m_actions.find = item(menu, "Find1", tr("&Find..."), "edit-find", &WineCommands::FindWine);
     m_actions.copySummary =
         item(menu, "CopyWineSummaryToClipboard1", tr("&Copy Wine Summary To Clipboard"),
-             &WineCommands::CopyWineSummaryToClipboard);
-    m_actions.locate = menu->addMenu(tr("&Locate"));
+             "edit-copy", &WineCommands::CopyWineSummaryToClipboard);
+    m_actions.locate =
+        menu->addMenu(QIcon::fromTheme(QStringLiteral("find-location")), tr("&Locate"));
     m_actions.locate->setObjectName(QStringLiteral("Locate1"));
-    item(m_actions.locate, "Producer2", tr("&Producer"), &WineCommands::LocateProducer);
-    item(m_actions.locate, "Appellation2", tr("&Appellation"), &WineCommands::LocateAppellation);
+    item(m_actions.locate, "Producer2", tr("&Producer"), "go-home", &WineCommands::LocateProducer);
+    item(m_actions.locate, "Appellation2", tr("&Appellation"), "mark-location",
+         &WineCommands::LocateAppellation);
     menu->addSeparator();
-    m_actions.deleteRows = item(menu, "Delete1", tr("&Delete"), &WineCommands::DeleteWines);
-    m_actions.clear = item(menu, "Clear1", tr("C&lear"), &WineCommands::ClearWines);
+    m_actions.deleteRows =
+        item(menu, "Delete1", tr("&Delete"), "edit-delete", &WineCommands::DeleteWines);
+    m_actions.clear =
+        item(menu, "Clear1", tr("C&lear"), "edit-clear-all", &WineCommands::ClearWines);
 }
 
 WineEditor &WineCommands::Editor() {

@@ -4,21 +4,16 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <QKeySequence>
-#include <QStyle>
 #include <QWidget>
 
 namespace {
 
-// The desktop theme's icon, else the style's own.
+// The icon is the theme's picture of a freedesktop name; the bundled theme
+// (desktop/BundledIconTheme.h) stands in for names the desktop's theme lacks.
 QAction *NewAction(QWidget &window, const char *name, const QString &menuText,
-                   const QString &caption, const char *themeIcon, int standardIcon,
+                   const QString &caption, const char *themeIcon,
                    const QKeySequence &shortcut = {}) {
-    const QIcon fallback = standardIcon >= 0
-                               ? window.style()->standardIcon(QStyle::StandardPixmap(standardIcon))
-                               : QIcon();
-    auto *action =
-        new QAction(themeIcon ? QIcon::fromTheme(QLatin1String(themeIcon), fallback) : fallback,
-                    menuText, &window);
+    auto *action = new QAction(QIcon::fromTheme(QLatin1String(themeIcon)), menuText, &window);
     action->setObjectName(QLatin1String(name));
     action->setIconText(caption);
     action->setToolTip(caption);
@@ -35,43 +30,37 @@ MainActions CreateMainActions(QWidget &window) {
     };
     MainActions a;
     a.newDocument = NewAction(window, "NewToolButton", tr("&New"), tr("New"), "document-new",
-                              QStyle::SP_FileIcon, QKeySequence(Qt::CTRL | Qt::Key_N));
+                              QKeySequence(Qt::CTRL | Qt::Key_N));
     a.open = NewAction(window, "OpenToolButton", tr("&Open..."), tr("Open"), "document-open",
-                       QStyle::SP_DialogOpenButton, QKeySequence(Qt::CTRL | Qt::Key_O));
+                       QKeySequence(Qt::CTRL | Qt::Key_O));
     a.save = NewAction(window, "SaveToolButton", tr("&Save"), tr("Save"), "document-save",
-                       QStyle::SP_DialogSaveButton, QKeySequence(Qt::CTRL | Qt::Key_S));
-    a.saveAs = NewAction(window, "SaveAsToolButton", tr("Save &As..."), tr("Save As"),
-                         "document-save-as", QStyle::SP_DriveFDIcon);
-    a.import = NewAction(window, "ImportToolButton", tr("&Import..."), tr("Import"),
-                         "document-import", QStyle::SP_ArrowDown);
-    a.exportList = NewAction(window, "ExportToolButton", tr("&Export..."), tr("Export"),
-                             "document-export", QStyle::SP_ArrowUp);
-    a.exit = NewAction(window, "ExitToolButton", tr("E&xit"), tr("Exit"), "application-exit",
-                       QStyle::SP_DialogCloseButton);
+                       QKeySequence(Qt::CTRL | Qt::Key_S));
+    a.saveAs =
+        NewAction(window, "SaveAsToolButton", tr("Save &As..."), tr("Save As"), "document-save-as");
+    a.import =
+        NewAction(window, "ImportToolButton", tr("&Import..."), tr("Import"), "document-import");
+    a.exportList =
+        NewAction(window, "ExportToolButton", tr("&Export..."), tr("Export"), "document-export");
+    a.exit = NewAction(window, "ExitToolButton", tr("E&xit"), tr("Exit"), "application-exit");
     a.find = NewAction(window, "FindToolButton", tr("&Find..."), tr("Find"), "edit-find",
-                       QStyle::SP_FileDialogContentsView, QKeySequence(Qt::CTRL | Qt::Key_F));
-    a.add = NewAction(window, "AddToolButton", tr("&Add"), tr("Add"), "list-add",
-                      QStyle::SP_FileDialogNewFolder);
-    a.addWine = NewAction(window, "AddWine", tr("&Wine"), tr("Wine"), nullptr, -1);
-    a.addProducer = NewAction(window, "AddProducer", tr("&Producer"), tr("Producer"), nullptr, -1);
+                       QKeySequence(Qt::CTRL | Qt::Key_F));
+    a.add = NewAction(window, "AddToolButton", tr("&Add"), tr("Add"), "list-add");
+    a.addWine = NewAction(window, "AddWine", tr("&Wine"), tr("Wine"), "cuvarium-wine");
+    a.addProducer = NewAction(window, "AddProducer", tr("&Producer"), tr("Producer"), "go-home");
     a.addAppellation =
-        NewAction(window, "AddAppellation", tr("A&ppellation"), tr("Appellation"), nullptr, -1);
-    a.checkConsistency =
-        NewAction(window, "CheckConsistencyToolButton", tr("&Check Consistency"),
-                  tr("Check Consistency"), "tools-check-spelling", QStyle::SP_DialogApplyButton);
-    a.sort = NewAction(window, "SortToolButton", tr("S&ort"), tr("Sort"), "view-sort-ascending",
-                       QStyle::SP_ArrowUp);
+        NewAction(window, "AddAppellation", tr("A&ppellation"), tr("Appellation"), "mark-location");
+    a.checkConsistency = NewAction(window, "CheckConsistencyToolButton", tr("&Check Consistency"),
+                                   tr("Check Consistency"), "preflight-verifier");
+    a.sort = NewAction(window, "SortToolButton", tr("S&ort"), tr("Sort"), "view-sort-ascending");
     a.statistics = NewAction(window, "StatisticsToolButton", tr("S&tatistics..."), tr("Statistics"),
-                             "office-chart-bar", QStyle::SP_FileDialogDetailedView);
+                             "office-chart-bar");
     a.options = NewAction(window, "OptionsToolButton", tr("O&ptions..."), tr("Options"),
-                          "preferences-system", QStyle::SP_ComputerIcon);
-    a.releaseNotes =
-        NewAction(window, "ReleaseNotes1", tr("&Release Notes"), tr("Release Notes"),
-                  "help-contents", QStyle::SP_DialogHelpButton, QKeySequence(Qt::Key_F1));
+                          "preferences-system");
+    a.releaseNotes = NewAction(window, "ReleaseNotes1", tr("&Release Notes"), tr("Release Notes"),
+                               "help-contents", QKeySequence(Qt::Key_F1));
     a.checkForUpdates =
         NewAction(window, "CheckforUpdates1", tr("&Check for Updates..."), tr("Check for Updates"),
-                  "system-software-update", QStyle::SP_BrowserReload, QKeySequence(Qt::Key_F9));
-    a.about = NewAction(window, "AboutToolButton", tr("&About..."), tr("About"), "help-about",
-                        QStyle::SP_MessageBoxInformation);
+                  "system-software-update", QKeySequence(Qt::Key_F9));
+    a.about = NewAction(window, "AboutToolButton", tr("&About..."), tr("About"), "help-about");
     return a;
 }

@@ -246,7 +246,7 @@ void MainWindow::CreateMenusAndToolBar() {
     QMenu *tools = menuBar()->addMenu(tr("&Tools"));
     tools->addAction(a.find);
     tools->addSeparator();
-    QMenu *add = tools->addMenu(tr("&Add"));
+    QMenu *add = tools->addMenu(QIcon::fromTheme(QStringLiteral("list-add")), tr("&Add"));
     add->addActions({a.addWine, a.addProducer, a.addAppellation});
     tools->addSeparator();
     tools->addActions({a.checkConsistency, a.sort});
