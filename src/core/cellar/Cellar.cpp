@@ -116,3 +116,10 @@ void Cellar::EndUpdate() {
     m_producers.EndUpdate();
     m_wines.EndUpdate();
 }
+
+void Cellar::SetJournal(CellarJournal *journal) {
+    m_journal = journal;
+    m_wines.SetJournal(journal);
+    m_producers.SetJournal(journal);
+    m_appellations.SetJournal(journal);
+}

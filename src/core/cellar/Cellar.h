@@ -8,6 +8,8 @@
 
 // The three tables of one cellar, sharing one string pool, and the bookkeeping that ties them
 // together: the reference counts of producers and appellations and the appellations-changed mark.
+class CellarJournal;
+
 class Cellar : public QObject {
     Q_OBJECT
 public:
@@ -50,9 +52,15 @@ public:
     void BeginUpdate();
     void EndUpdate();
 
+    // Attaches a journal to the three tables (null detaches): every change they make is written
+    // to it as the change that reverses it.
+    void SetJournal(CellarJournal *journal);
+    CellarJournal *Journal() const { return m_journal; }
+
 private:
     std::shared_ptr<CellarStringPool> m_pool;
     CellarTable m_wines;
     CellarTable m_producers;
     CellarTable m_appellations;
+    CellarJournal *m_journal = nullptr;
 };

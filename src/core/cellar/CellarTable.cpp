@@ -1,6 +1,9 @@
 #include "CellarTable.h"
 
+#include "CellarJournal.h"
+
 #include <algorithm>
+#include <numeric>
 
 CellarTable::CellarTable(CellarTableKind kind, std::shared_ptr<CellarStringPool> pool,
                          QObject *parent)
@@ -16,10 +19,19 @@ QStringList CellarTable::RowCells(int row) const {
 }
 
 void CellarTable::SetCell(int row, int column, const QString &text) {
-    const Id id = m_pool->Intern(text);
+    SetCellId(row, column, m_pool->Intern(text));
+}
+
+void CellarTable::SetCellId(int row, int column, Id id) {
     Id &cell = m_cells[Offset(row) + size_t(column)];
     if (cell == id)
         return;
+    if (m_journal) {
+        size_t start;
+        auto &words = m_journal->Begin(m_kind, start);
+        words.insert(words.end(), {quint32(row), quint32(column), cell});
+        m_journal->End(m_kind, start, CellarJournal::Op::SetCell);
+    }
     cell = id;
     if (column == 0)
         InvalidateKeyIndex();
@@ -29,11 +41,24 @@ void CellarTable::SetCell(int row, int column, const QString &text) {
 }
 
 void CellarTable::SetRowCells(int row, const QStringList &cells) {
-    const qsizetype given = cells.size();
+    std::vector<Id> ids(size_t(m_columnCount), CellarStringPool::kEmptyId);
+    const int given = int(std::min<qsizetype>(cells.size(), m_columnCount));
+    for (int column = 0; column < given; ++column)
+        ids[size_t(column)] = m_pool->Intern(cells.at(column));
+    SetRowIds(row, ids.data());
+}
+
+void CellarTable::SetRowIds(int row, const Id *ids) {
     const Id oldKey = CellId(row, 0);
-    for (int column = 0; column < m_columnCount; ++column)
-        m_cells[Offset(row) + size_t(column)] =
-            column < given ? m_pool->Intern(cells.at(column)) : CellarStringPool::kEmptyId;
+    Id *cells = &m_cells[Offset(row)];
+    if (m_journal) {
+        size_t start;
+        auto &words = m_journal->Begin(m_kind, start);
+        words.push_back(quint32(row));
+        words.insert(words.end(), cells, cells + m_columnCount);
+        m_journal->End(m_kind, start, CellarJournal::Op::SetRowCells);
+    }
+    std::copy_n(ids, m_columnCount, cells);
     if (CellId(row, 0) != oldKey)
         InvalidateKeyIndex();
     m_rowsChangedMark = true;
@@ -53,6 +78,8 @@ int CellarTable::AppendRowIds(const Id *ids, qint32 referenceCount) {
     const int row = RowCount();
     if (Notifying())
         emit RowsAboutToBeInserted(row, row);
+    if (m_journal)
+        m_journal->NoteAppendedRow(m_kind);
     m_cells.insert(m_cells.end(), ids, ids + m_columnCount);
     m_rowData.push_back(TProducerData{referenceCount});
     NoteAppendedKey(ids[0], row);
@@ -67,7 +94,9 @@ void CellarTable::Reserve(int rows) {
     m_rowData.reserve(size_t(rows));
 }
 
-void CellarTable::RemoveRow(int row) { RemoveRows({row}); }
+void CellarTable::RemoveRow(int row) {
+    RemoveRows({row});
+}
 
 void CellarTable::RemoveRows(QList<int> rows) {
     std::sort(rows.begin(), rows.end());
@@ -77,6 +106,8 @@ void CellarTable::RemoveRows(QList<int> rows) {
                rows.end());
     if (rows.isEmpty())
         return;
+    if (m_journal)
+        RecordRemoval(rows);
     const bool oneRun = rows.last() - rows.first() == rows.size() - 1;
     if (oneRun) {
         const int first = rows.first();
@@ -118,6 +149,11 @@ void CellarTable::RemoveRows(QList<int> rows) {
 }
 
 void CellarTable::Clear() {
+    if (m_journal && !IsEmpty()) {
+        QList<int> rows(RowCount());
+        std::iota(rows.begin(), rows.end(), 0);
+        RecordRemoval(rows);
+    }
     if (Notifying())
         emit AboutToBeCleared();
     m_cells.clear();
@@ -129,8 +165,65 @@ void CellarTable::Clear() {
         emit Cleared();
 }
 
+void CellarTable::RecordRemoval(const QList<int> &rows) {
+    size_t start;
+    auto &words = m_journal->Begin(m_kind, start);
+    words.reserve(words.size() + size_t(rows.size()) * size_t(m_columnCount + 2) + 3);
+    words.push_back(quint32(rows.size()));
+    for (const int row : rows)
+        words.push_back(quint32(row));
+    for (const int row : rows) {
+        const Id *cells = &m_cells[Offset(row)];
+        words.insert(words.end(), cells, cells + m_columnCount);
+    }
+    for (const int row : rows)
+        words.push_back(quint32(m_rowData[size_t(row)].ReferenceCount));
+    m_journal->End(m_kind, start, CellarJournal::Op::InsertRowsAt);
+}
+
+void CellarTable::InsertRowsAt(size_t count, const quint32 *positions, const Id *ids,
+                               const quint32 *counts) {
+    if (count == 0)
+        return;
+    if (m_journal) {
+        size_t start;
+        auto &words = m_journal->Begin(m_kind, start);
+        words.push_back(quint32(count));
+        words.insert(words.end(), positions, positions + count);
+        m_journal->End(m_kind, start, CellarJournal::Op::RemoveRowsAt);
+    }
+    BeginUpdate();
+    const size_t total = m_rowData.size() + count;
+    std::vector<Id> cells;
+    cells.reserve(total * size_t(m_columnCount));
+    std::vector<TProducerData> rowData;
+    rowData.reserve(total);
+    size_t inserted = 0;
+    size_t kept = 0;
+    for (size_t position = 0; position < total; ++position) {
+        if (inserted < count && positions[inserted] == position) {
+            const Id *row = ids + inserted * size_t(m_columnCount);
+            cells.insert(cells.end(), row, row + m_columnCount);
+            rowData.push_back(TProducerData{qint32(counts[inserted])});
+            ++inserted;
+        } else {
+            const auto from = m_cells.begin() + qsizetype(Offset(int(kept)));
+            cells.insert(cells.end(), from, from + m_columnCount);
+            rowData.push_back(m_rowData[kept]);
+            ++kept;
+        }
+    }
+    m_cells.swap(cells);
+    m_rowData.swap(rowData);
+    InvalidateKeyIndex();
+    m_rowsChangedMark = true;
+    EndUpdate();
+}
+
 void CellarTable::Reorder(const QList<int> &order) {
     Q_ASSERT(order.size() == RowCount());
+    if (m_journal)
+        RecordReorder(order);
     if (Notifying())
         emit AboutToBeReordered();
     std::vector<Id> cells;
@@ -152,10 +245,36 @@ void CellarTable::Reorder(const QList<int> &order) {
         emit Reordered(newIndexOfOld);
 }
 
+void CellarTable::RecordReorder(const QList<int> &order) {
+    // What puts the rows back: the row now at position i came from order[i], so position
+    // order[i] takes it again. Runs of equal offset keep a sort after one added row small.
+    std::vector<int> back(size_t(order.size()));
+    for (int position = 0; position < order.size(); ++position)
+        back[size_t(order[position])] = position;
+    size_t start;
+    auto &words = m_journal->Begin(m_kind, start);
+    for (size_t first = 0; first < back.size();) {
+        const int offset = back[first] - int(first);
+        size_t end = first + 1;
+        while (end < back.size() && back[end] - int(end) == offset)
+            ++end;
+        if (offset != 0)
+            words.insert(words.end(), {quint32(first), quint32(end - first), quint32(offset)});
+        first = end;
+    }
+    m_journal->End(m_kind, start, CellarJournal::Op::Reorder);
+}
+
 void CellarTable::SetReferenceCount(int row, qint32 count) {
     TProducerData &data = m_rowData[size_t(row)];
     if (data.ReferenceCount == count)
         return;
+    if (m_journal) {
+        size_t start;
+        auto &words = m_journal->Begin(m_kind, start);
+        words.insert(words.end(), {quint32(row), quint32(data.ReferenceCount)});
+        m_journal->End(m_kind, start, CellarJournal::Op::SetCount);
+    }
     data.ReferenceCount = count;
     if (Notifying())
         emit RowChanged(row);
@@ -166,6 +285,13 @@ void CellarTable::AddReference(int row, qint32 delta) {
 }
 
 void CellarTable::ResetReferenceCounts() {
+    if (m_journal && HasReferenceCounts() && !m_rowData.empty()) {
+        size_t start;
+        auto &words = m_journal->Begin(m_kind, start);
+        for (const TProducerData &data : m_rowData)
+            words.push_back(quint32(data.ReferenceCount));
+        m_journal->End(m_kind, start, CellarJournal::Op::SetAllCounts);
+    }
     for (TProducerData &data : m_rowData)
         data.ReferenceCount = 0;
     if (Notifying() && !m_rowData.empty()) {
@@ -173,6 +299,36 @@ void CellarTable::ResetReferenceCounts() {
         for (int row = 0; row < RowCount(); ++row)
             emit RowChanged(row);
     }
+}
+
+void CellarTable::SetAllReferenceCounts(const quint32 *counts, size_t count) {
+    if (m_journal && HasReferenceCounts() && !m_rowData.empty()) {
+        size_t start;
+        auto &words = m_journal->Begin(m_kind, start);
+        for (const TProducerData &data : m_rowData)
+            words.push_back(quint32(data.ReferenceCount));
+        m_journal->End(m_kind, start, CellarJournal::Op::SetAllCounts);
+    }
+    for (size_t row = 0; row < m_rowData.size() && row < count; ++row)
+        m_rowData[row].ReferenceCount = qint32(counts[row]);
+    if (Notifying()) {
+        for (int row = 0; row < RowCount(); ++row)
+            emit RowChanged(row);
+    }
+}
+
+void CellarTable::SetLastSort(int column, bool ascending) {
+    if (column == m_lastSortColumn && ascending == m_lastSortAscending)
+        return;
+    if (m_journal) {
+        size_t start;
+        auto &words = m_journal->Begin(m_kind, start);
+        words.insert(words.end(),
+                     {quint32(m_lastSortColumn + 1), quint32(m_lastSortAscending ? 1 : 0)});
+        m_journal->End(m_kind, start, CellarJournal::Op::SetLastSort);
+    }
+    m_lastSortColumn = column;
+    m_lastSortAscending = ascending;
 }
 
 int CellarTable::FindListItem(const QString &key, int column) const {
@@ -249,4 +405,6 @@ int FindListItem(const CellarTable &table, const QString &key, int column) {
     return table.FindListItem(key, column);
 }
 
-QStringList GetListViewCaptions(const CellarTable &table) { return table.GetListViewCaptions(); }
+QStringList GetListViewCaptions(const CellarTable &table) {
+    return table.GetListViewCaptions();
+}

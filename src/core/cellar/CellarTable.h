@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+class CellarJournal;
+
 // The data object of a Producers or Appellations row: how many wine rows name it.
 struct TProducerData {
     qint32 ReferenceCount = 0;
@@ -51,6 +53,9 @@ public:
 
     void SetCell(int row, int column, const QString &text);
     void SetRowCells(int row, const QStringList &cells);
+    // The same with ids of this table's pool.
+    void SetCellId(int row, int column, Id id);
+    void SetRowIds(int row, const Id *ids);
 
     // Appends a row; missing cells are empty, surplus cells are dropped. Returns its index.
     int AppendRow(const QStringList &cells, qint32 referenceCount = 0);
@@ -62,6 +67,9 @@ public:
     // Removes the given rows (any order, duplicates allowed) in one pass.
     void RemoveRows(QList<int> rows);
     void Clear();
+    // Puts count rows back so that they stand at the given positions (ascending) afterwards:
+    // ids row by row, then their reference counts.
+    void InsertRowsAt(size_t count, const quint32 *positions, const Id *ids, const quint32 *counts);
 
     // order[i] is the current index of the row that is to stand at i (a permutation).
     void Reorder(const QList<int> &order);
@@ -70,6 +78,8 @@ public:
     void SetReferenceCount(int row, qint32 count);
     void AddReference(int row, qint32 delta = 1);
     void ResetReferenceCounts();
+    // Sets every row's count, in row order; a table without counts ignores them.
+    void SetAllReferenceCounts(const quint32 *counts, size_t count);
 
     // First row in row order whose cell matches the key exactly (see FindListItem), or -1.
     int FindListItem(const QString &key, int column = 0) const;
@@ -91,10 +101,11 @@ public:
     // The last sort of the table's rows (column -1: never sorted), repeated by SortAsIs.
     int LastSortColumn() const { return m_lastSortColumn; }
     bool LastSortAscending() const { return m_lastSortAscending; }
-    void SetLastSort(int column, bool ascending) {
-        m_lastSortColumn = column;
-        m_lastSortAscending = ascending;
-    }
+    void SetLastSort(int column, bool ascending);
+
+    // While a journal is attached, every change is written to it as the change that reverses
+    // it (see CellarJournal); null detaches.
+    void SetJournal(CellarJournal *journal) { m_journal = journal; }
 
 signals:
     void BulkUpdateBegun();
@@ -116,6 +127,8 @@ private:
     void InvalidateKeyIndex() const;
     void RebuildKeyIndex() const;
     void NoteAppendedKey(Id key, int row);
+    void RecordRemoval(const QList<int> &rows); // rows ascending
+    void RecordReorder(const QList<int> &order);
 
     CellarTableKind m_kind;
     const QList<CellarColumn> *m_columns;
@@ -129,6 +142,7 @@ private:
     bool m_rowsChangedMark = false;
     int m_lastSortColumn = -1;
     bool m_lastSortAscending = true;
+    CellarJournal *m_journal = nullptr;
 };
 
 // The lookup shared by every part of the program. Column 0 compares the caption, column n > 0
