@@ -309,9 +309,13 @@ void PrintFigures(const Figures &f) {
     std::printf("  SortWines             %9.2f ms  (seven stable sorts)\n", w.sortWinesMs);
     std::printf("  one Add after OK      %9.2f ms  (row, counts, SortAsIs, view refresh)\n",
                 w.addMs);
+    std::printf("  Clear of the wines    %9.2f ms  (recorded for undo)\n", w.clearMs);
+    std::printf("  undo of that Clear    %9.2f ms  (every wine and count back, views reset)\n",
+                w.undoClearMs);
     std::printf("  window open / read    %9.2f\n", w.openMs / f.readMs);
     std::printf("  SortWines / read      %9.2f\n", w.sortWinesMs / f.readMs);
     std::printf("  Add / read            %9.2f\n", w.addMs / f.readMs);
+    std::printf("  undo Clear / read     %9.2f\n", w.undoClearMs / f.readMs);
     std::printf("  statistics            %9.2f ms  (six lists, shares, sorts, date range)\n",
                 f.statisticsMs);
     std::printf("  consistency check     %9.2f ms  (repairs of wines and producers)\n", f.checkMs);

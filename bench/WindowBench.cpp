@@ -7,6 +7,7 @@
 #include "settings/TQelRegistryEnhanced.h"
 #include "views/TQelListView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 
@@ -51,8 +52,8 @@ WindowFigures MeasureWindow(const QString &file, int runs) {
     QApplication::processEvents();
 
     WindowFigures figures;
-    figures.openMs = figures.openSortedMs = figures.sortWinesMs = figures.addMs =
-        std::numeric_limits<double>::max();
+    figures.openMs = figures.openSortedMs = figures.sortWinesMs = figures.addMs = figures.clearMs =
+        figures.undoClearMs = std::numeric_limits<double>::max();
     QStringList wine(WineColumn::Count);
     wine[WineColumn::Producer] = QStringLiteral("Bench Producer");
     wine[WineColumn::Appellation] = QStringLiteral("Bench Appellation");
@@ -84,6 +85,16 @@ WindowFigures MeasureWindow(const QString &file, int runs) {
         window.UpdateStatusBar();
         QApplication::processEvents();
         figures.addMs = std::min(figures.addMs, Elapsed(timer));
+
+        QAction *clear = window.findChild<QAction *>(QStringLiteral("Clear1"));
+        timer.restart();
+        clear->trigger();
+        QApplication::processEvents();
+        figures.clearMs = std::min(figures.clearMs, Elapsed(timer));
+        timer.restart();
+        window.Actions().undo->trigger();
+        QApplication::processEvents();
+        figures.undoClearMs = std::min(figures.undoClearMs, Elapsed(timer));
     }
     return figures;
 }

@@ -16,6 +16,8 @@ set(CUVARIUM_THEME_ICONS
     document-export document-export
     application-exit application-exit
     edit-find edit-find
+    edit-undo edit-undo
+    edit-redo edit-redo
     list-add list-add
     go-home go-home
     mark-location mark-location

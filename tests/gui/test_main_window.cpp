@@ -100,6 +100,7 @@ private slots:
     void cancelAtTheSaveQuestion_data();
     void cancelAtTheSaveQuestion();
     void csvImportAndExport();
+    void undoAndRedo();
 };
 
 void TestMainWindow::initTestCase() {
@@ -250,7 +251,8 @@ void TestMainWindow::failedOpenKeepsDocument() {
     QCOMPARE(f.prompter.TakeAsked(),
              "yesnocancel: Do you want to save the current file?\nopen: Open\nerror: The file \"" +
                  QDir::toNativeSeparators(bad) +
-                 "\" is not a valid XML document: an end tag that does not match its start tag at line 5, column 3.");
+                 "\" is not a valid XML document: an end tag that does not match its start tag at "
+                 "line 5, column 3.");
     QCOMPARE(w.Data().Wines().RowCount(), 2);
     QCOMPARE(w.CurrentDocumentPath(), good);
     QVERIFY(w.Modified());
@@ -732,6 +734,66 @@ void TestMainWindow::csvImportAndExport() {
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), QByteArray("\"Appellation\",\"Region\",\"Country\"\r\n"
                                            "\"Margaux\",\"Bordeaux\",\"France\"\r\n"));
+}
+
+// Every change to the tables is a step of Edit > Undo, named after its command; undone back to
+// the document as opened, the tables, the counts and the modified mark are as they were.
+void TestMainWindow::undoAndRedo() {
+    MainWindowFixture f;
+    MainWindow &w = f.Window();
+    w.Start({});
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const MainActions &a = w.Actions();
+    f.Open(f.Write("undo.xml", kSmallCellar));
+    QVERIFY(!a.undo->isEnabled()); // opening starts a new history
+    const auto state = [&w] {
+        QStringList lines;
+        for (const CellarTableKind kind :
+             {CellarTableKind::Wines, CellarTableKind::Producers, CellarTableKind::Appellations}) {
+            const CellarTable &table = w.Data().Table(kind);
+            for (int row = 0; row < table.RowCount(); ++row)
+                lines << table.RowCells(row).join('|') + '#' +
+                             QString::number(table.ReferenceCount(row));
+        }
+        return lines;
+    };
+    const QStringList opened = state();
+
+    f.Select(CellarTableKind::Wines, {0, 1});
+    TRIGGER(f.Action("Delete1"));
+    QCOMPARE(w.Data().Wines().RowCount(), 0);
+    QCOMPARE(a.undo->text(), QStringLiteral("&Undo Delete 2 Wines"));
+    f.Drop({f.Write("more.def", "Pomerol\tBordeaux|France\r\n")});
+    QCOMPARE(a.undo->text(), QStringLiteral("&Undo Import more.def"));
+    QVERIFY(w.Modified());
+
+    QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.Data().Appellations().RowCount(), 0);
+    QCOMPARE(a.redo->text(), QStringLiteral("&Redo Import more.def"));
+    QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(state(), opened);
+    QVERIFY(!w.Modified()); // back where the document was opened
+    QVERIFY(!a.undo->isEnabled());
+    QCOMPARE(w.StatusText(),
+             f.Path("undo.xml") + " - 2 wine(s) - 1 producer(s) - 0 appellation(s)");
+
+    QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(w.Data().Wines().RowCount(), 0);
+    QVERIFY(w.Modified());
+    QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(w.Data().Appellations().RowCount(), 1);
+    QVERIFY(!a.redo->isEnabled());
+
+    // A header click is a step too; saving makes the tables as they are the unmodified ones.
+    ClickHeader(w.ListView(CellarTableKind::Appellations), 0);
+    TRIGGER(a.save);
+    QVERIFY(!w.Modified());
+    TRIGGER(a.undo);
+    QVERIFY(w.Modified());
+    TRIGGER(a.redo);
+    QVERIFY(!w.Modified());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -262,6 +262,8 @@ void CellarTable::RecordReorder(const QList<int> &order) {
             words.insert(words.end(), {quint32(first), quint32(end - first), quint32(offset)});
         first = end;
     }
+    if (words.size() == start)
+        return; // the rows stay where they are: nothing to put back
     m_journal->End(m_kind, start, CellarJournal::Op::Reorder);
 }
 

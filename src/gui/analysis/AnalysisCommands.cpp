@@ -5,6 +5,7 @@
 #include "analysis/StatisticsWindow.h"
 #include "cellar/Cellar.h"
 #include "cellar/CellarSorter.h"
+#include "commands/CellarUndoStack.h"
 #include "commands/WindowStatus.h"
 #include "dialogs/Prompter.h"
 #include "platform/SpecialFolders.h"
@@ -67,6 +68,7 @@ void AnalysisCommands::CheckConsistencyToolButtonClick() {
         return !noMore;
     };
     const ConsistencyCheckResult result = CheckConsistency(m_context.cellar, warn, progress);
+    m_context.undo.Commit(tr("Check Consistency"));
     if (result.IssuesFound())
         m_context.window.SetModified(true);
     m_context.window.UpdateStatusBar();

@@ -11,6 +11,9 @@ AppellationCommands::AppellationCommands(const CommandContext &context, TQelList
                               .addTitle = tr("Add Appellation"),
                               .modifyTitle = tr("Modify Appellation"),
                               .propertiesTitle = tr("Appellation Properties"),
+                              .deleteOneText = tr("Delete Appellation"),
+                              .deleteManyText = tr("Delete %1 Appellations"),
+                              .clearText = tr("Clear Appellations"),
                               .sort = &SortAppellations,
                               .marksAppellationsChanged = true}) {}
 

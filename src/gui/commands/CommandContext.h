@@ -2,12 +2,14 @@
 
 class Cellar;
 class CellarSorter;
+class CellarUndoStack;
 class Prompter;
 class WindowStatus;
 struct Preferences;
 
 // What every family of commands works with: the tables, the preferences, the questions to the
-// user, the program's sort order and the window's status. Each command class takes this and
+// user, the program's sort order, the window's status and the undo steps (a command that changes
+// the tables commits them as one step named after it). Each command class takes this and
 // whatever else only it uses.
 struct CommandContext {
     Cellar &cellar;
@@ -15,4 +17,5 @@ struct CommandContext {
     Prompter &prompter;
     const CellarSorter &sorter;
     WindowStatus &window;
+    CellarUndoStack &undo;
 };

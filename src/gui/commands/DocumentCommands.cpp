@@ -3,6 +3,7 @@
 #include "cellar/Cellar.h"
 #include "cellar/CellarSorter.h"
 #include "commands/BusyGuard.h"
+#include "commands/CellarUndoStack.h"
 #include "commands/InterchangeCommands.h"
 #include "dialogs/Prompter.h"
 #include "document/CellarDocument.h"
@@ -61,12 +62,14 @@ bool DocumentCommands::AskToSave() {
 void DocumentCommands::NewToolButtonClick() {
     if (!SaveCurrent())
         return;
+    m_context.undo.BeginNewDocument();
     m_context.cellar.Clear();
     m_context.window.SetCurrentDocumentPath(QString());
     m_context.window.SetModified(false);
     m_context.cellar.SetAppellationsChanged(true);
     if (m_context.preferences.UseDefaultAppellations)
         m_interchange.ImportDefaultAppellations(m_folders.DefaultAppellations());
+    m_context.undo.EndNewDocument(true);
     m_context.window.UpdateStatusBar();
 }
 
@@ -139,6 +142,7 @@ bool DocumentCommands::OpenXMLFile(const QString &path) {
     DocumentResult result;
     {
         BusyGuard busy(m_context.window, BusyKind::Opening, QObject::tr("Opening ") + path);
+        m_context.undo.BeginNewDocument();
         result = ::OpenXMLFile(path, m_context.cellar,
                                [&busy](qint64 done, qint64 total) { busy.Step(done, total); });
         if (result.ok) {
@@ -151,6 +155,7 @@ bool DocumentCommands::OpenXMLFile(const QString &path) {
             if (m_context.preferences.SortDataOnMultipleColumns)
                 SortOpenedCellar(m_context.sorter, m_context.cellar);
         }
+        m_context.undo.EndNewDocument(result.ok);
     }
     if (!result.ok)
         m_context.prompter.ShowError(result.message);
@@ -164,8 +169,10 @@ bool DocumentCommands::SaveXMLFile(const QString &path) {
         BusyGuard busy(m_context.window, BusyKind::Saving, QObject::tr("Saving ") + path);
         result = ::SaveXMLFile(path, m_context.cellar,
                                [&busy](qint64 done, qint64 total) { busy.Step(done, total); });
-        if (result.ok)
+        if (result.ok) {
+            m_context.undo.SetClean();
             m_context.window.SetModified(false);
+        }
     }
     if (!result.ok)
         m_context.prompter.ShowError(result.message);

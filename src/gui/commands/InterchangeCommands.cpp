@@ -2,6 +2,7 @@
 
 #include "cellar/Cellar.h"
 #include "commands/BusyGuard.h"
+#include "commands/CellarUndoStack.h"
 #include "dialogs/Prompter.h"
 #include "interchange/CsvFile.h"
 #include "interchange/DefFile.h"
@@ -89,8 +90,10 @@ bool InterchangeCommands::PrepareImport(const QString &path) {
     return true;
 }
 
-void InterchangeCommands::FinishImport(bool ok, const QString &message, int errorCount,
-                                       bool changed, bool userImport) {
+void InterchangeCommands::FinishImport(const QString &path, bool ok, const QString &message,
+                                       int errorCount, bool changed, bool userImport) {
+    if (userImport)
+        m_context.undo.Commit(QObject::tr("Import %1").arg(QFileInfo(path).fileName()));
     if (changed && userImport) {
         m_context.window.SetModified(true);
         m_context.window.UpdateStatusBar();
@@ -119,7 +122,7 @@ void InterchangeCommands::ImportFromCSVFile(const QString &path) {
     }
     if (const std::optional<CellarTableKind> page = ImportedTable(result))
         m_context.window.ShowPage(*page);
-    FinishImport(result.ok, result.message, result.errorCount, result.changed, true);
+    FinishImport(path, result.ok, result.message, result.errorCount, result.changed, true);
 }
 
 void InterchangeCommands::ImportFromDEFFile(const QString &path) {
@@ -145,7 +148,7 @@ void InterchangeCommands::ImportDEF(const QString &path, bool userImport) {
     }
     if (result.importedCount > 0)
         m_context.window.ShowPage(CellarTableKind::Appellations);
-    FinishImport(result.ok, result.message, result.errorCount, result.changed, userImport);
+    FinishImport(path, result.ok, result.message, result.errorCount, result.changed, userImport);
 }
 
 bool InterchangeCommands::ExportToCSVFile(const QString &path) {

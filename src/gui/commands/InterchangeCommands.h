@@ -39,8 +39,8 @@ private:
     // What every import shares before the file is read: the recent list and the dialog folder.
     bool PrepareImport(const QString &path);
     // After an import: the error boxes, the modified mark and the page of what was read.
-    void FinishImport(bool ok, const QString &message, int errorCount, bool changed,
-                      bool userImport);
+    void FinishImport(const QString &path, bool ok, const QString &message, int errorCount,
+                      bool changed, bool userImport);
     void ImportDEF(const QString &path, bool userImport);
 
     CommandContext m_context;

@@ -11,6 +11,9 @@ ProducerCommands::ProducerCommands(const CommandContext &context, TQelListView &
                               .addTitle = tr("Add Producer"),
                               .modifyTitle = tr("Modify Producer"),
                               .propertiesTitle = tr("Producer Properties"),
+                              .deleteOneText = tr("Delete Producer"),
+                              .deleteManyText = tr("Delete %1 Producers"),
+                              .clearText = tr("Clear Producers"),
                               .sort = &SortProducers}) {}
 
 ProducerEditor &ProducerCommands::Editor() {

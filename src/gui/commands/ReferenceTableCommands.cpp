@@ -3,6 +3,7 @@
 #include "cellar/Cellar.h"
 #include "cellar/CellarSorter.h"
 #include "cellar/ReferenceBookkeeping.h"
+#include "commands/CellarUndoStack.h"
 #include "commands/WindowStatus.h"
 #include "dialogs/Prompter.h"
 #include "editors/ReferenceRecordEditor.h"
@@ -91,6 +92,7 @@ void ReferenceTableCommands::Add() {
         if (row >= 0)
             table.SetRowCells(row, editor.Values());
         m_view.SortAsIsShowing(row >= 0 ? row : table.AppendRow(editor.Values(), 0));
+        m_context.undo.Commit(row >= 0 ? m_setup.modifyTitle : m_setup.addTitle);
     }
     m_context.window.UpdateStatusBar();
 }
@@ -118,12 +120,15 @@ void ReferenceTableCommands::DeleteRows() {
     table.RemoveRows(rows);
     table.EndUpdate();
     m_view.SelectRowAfterRemoval(rows);
+    m_context.undo.Commit(rows.size() == 1 ? m_setup.deleteOneText
+                                           : m_setup.deleteManyText.arg(rows.size()));
     MarkModified();
     m_context.window.UpdateStatusBar();
 }
 
 void ReferenceTableCommands::ClearRows() {
     m_context.cellar.Table(m_setup.kind).Clear();
+    m_context.undo.Commit(m_setup.clearText);
     MarkModified();
     m_context.window.UpdateStatusBar();
 }
@@ -146,4 +151,5 @@ void ReferenceTableCommands::QelListViewDblClick() {
 
 void ReferenceTableCommands::SortTable() {
     m_setup.sort(m_context.sorter, m_context.cellar.Table(m_setup.kind));
+    m_context.undo.Commit(tr("Sort"));
 }

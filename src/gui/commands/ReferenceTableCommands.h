@@ -19,6 +19,10 @@ struct ReferenceTableSetup {
     QString addTitle;
     QString modifyTitle;
     QString propertiesTitle;
+    // The names of the undo steps: "Delete Producer", "Delete %1 Producers", "Clear Producers".
+    QString deleteOneText;
+    QString deleteManyText;
+    QString clearText;
     // The table's own order on several columns (SortProducers, SortAppellations).
     void (*sort)(const CellarSorter &sorter, CellarTable &table) = nullptr;
     // Every change to the rows sets the appellations-changed mark, since the lists drawn from

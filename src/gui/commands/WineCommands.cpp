@@ -3,6 +3,7 @@
 #include "cellar/Cellar.h"
 #include "cellar/CellarSorter.h"
 #include "cellar/WineOperations.h"
+#include "commands/CellarUndoStack.h"
 #include "commands/WindowStatus.h"
 #include "desktop/WindowRoutines.h"
 #include "dialogs/Prompter.h"
@@ -124,6 +125,7 @@ void WineCommands::AddWine() {
         else
             row = AddWineRow(m_context.cellar, cells, autoPopulate);
         m_view.SortAsIsShowing(row);
+        m_context.undo.Commit(modify ? tr("Modify Wine") : tr("Add Wine"));
     }
     m_context.window.UpdateStatusBar();
 }
@@ -140,6 +142,7 @@ void WineCommands::DeriveWine() {
         m_context.window.SetModified(true);
         m_view.SortAsIsShowing(
             AddWineRow(m_context.cellar, editor.RowCells(), AutoPopulateOf(m_context.preferences)));
+        m_context.undo.Commit(tr("Derive Wine"));
     }
     m_context.window.UpdateStatusBar();
 }
@@ -163,6 +166,8 @@ void WineCommands::DeleteWines() {
     DeleteWineRows(m_context.cellar, rows);
     m_context.cellar.EndUpdate();
     m_view.SelectRowAfterRemoval(rows);
+    m_context.undo.Commit(rows.size() == 1 ? tr("Delete Wine")
+                                           : tr("Delete %1 Wines").arg(rows.size()));
     m_context.window.SetModified(true);
     m_context.window.UpdateStatusBar();
 }
@@ -171,6 +176,7 @@ void WineCommands::ClearWines() {
     m_context.cellar.BeginUpdate();
     m_context.cellar.ClearWines();
     m_context.cellar.EndUpdate();
+    m_context.undo.Commit(tr("Clear Wines"));
     m_context.window.SetModified(true);
     m_context.window.UpdateStatusBar();
 }
@@ -219,4 +225,5 @@ void WineCommands::QelListViewDblClick() {
 
 void WineCommands::SortTable() {
     SortWines(m_context.sorter, m_context.cellar.Wines());
+    m_context.undo.Commit(tr("Sort"));
 }

@@ -42,6 +42,12 @@ MainActions CreateMainActions(QWidget &window) {
     a.exportList =
         NewAction(window, "ExportToolButton", tr("&Export..."), tr("Export"), "document-export");
     a.exit = NewAction(window, "ExitToolButton", tr("E&xit"), tr("Exit"), "application-exit");
+    a.undo = NewAction(window, "Undo1", tr("&Undo"), tr("Undo"), "edit-undo",
+                       QKeySequence(QKeySequence::Undo));
+    a.redo = NewAction(window, "Redo1", tr("&Redo"), tr("Redo"), "edit-redo",
+                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    a.redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     a.find = NewAction(window, "FindToolButton", tr("&Find..."), tr("Find"), "edit-find",
                        QKeySequence(Qt::CTRL | Qt::Key_F));
     a.add = NewAction(window, "AddToolButton", tr("&Add"), tr("Add"), "list-add");

@@ -14,6 +14,8 @@ struct MainActions {
     QAction *import = nullptr;
     QAction *exportList = nullptr;
     QAction *exit = nullptr;
+    QAction *undo = nullptr; // its text names the step: "Undo Delete 3 Wines"
+    QAction *redo = nullptr;
     QAction *find = nullptr;
     QAction *add = nullptr; // the tool bar's Add, for the active page
     QAction *addWine = nullptr;

@@ -153,6 +153,7 @@ TQelListView *MainWindow::CreateListView(CellarTableKind kind, const QString &na
                             : kind == CellarTableKind::Producers ? tr("Producers")
                                                                  : tr("Appellations"));
     connect(view, &TQelListView::RowClicked, this, &MainWindow::QelListView1Click);
+    connect(view, &TQelListView::HeaderSorted, this, [this] { m_undo.Commit(tr("Sort")); });
     connect(view, &TQelListView::DoubleClicked, this, [this, kind] { QelListViewDblClick(kind); });
     connect(view, &TQelListView::KeyPressed, this,
             [this, kind](QKeyEvent *event) { QelListViewKeyDown(kind, event); });
@@ -176,7 +177,7 @@ TQelListView *MainWindow::CreateListView(CellarTableKind kind, const QString &na
 }
 
 void MainWindow::CreateCommands() {
-    const CommandContext context{m_cellar, m_preferences, *m_prompter, m_sorter, *this};
+    const CommandContext context{m_cellar, m_preferences, *m_prompter, m_sorter, *this, m_undo};
     m_interchange = std::make_unique<InterchangeCommands>(context, *m_importHistory);
     m_documents =
         std::make_unique<DocumentCommands>(context, *m_openHistory, *m_interchange, m_folders);
@@ -215,6 +216,19 @@ void MainWindow::ConnectActions() {
     connect(a.exportList, &QAction::triggered, this,
             [this] { m_interchange->ExportToolButtonClick(); });
     connect(a.exit, &QAction::triggered, this, &QWidget::close);
+    // Undone back to the tables as saved or opened, there is nothing to save; every other step
+    // leaves something to save. Commands set the mark themselves, as they always do.
+    connect(a.undo, &QAction::triggered, this, [this] {
+        m_undo.Undo();
+        SetModified(!m_undo.IsClean());
+        UpdateStatusBar();
+    });
+    connect(a.redo, &QAction::triggered, this, [this] {
+        m_undo.Redo();
+        SetModified(!m_undo.IsClean());
+        UpdateStatusBar();
+    });
+    connect(&m_undo, &CellarUndoStack::Changed, this, &MainWindow::UpdateActionStates);
     connect(a.find, &QAction::triggered, this, &MainWindow::FindToolButtonClick);
     connect(a.sort, &QAction::triggered, this, &MainWindow::SortToolButtonClick);
     connect(a.statistics, &QAction::triggered, this,
@@ -242,6 +256,9 @@ void MainWindow::CreateMenusAndToolBar() {
     file->addActions({a.import, a.exportList});
     file->addSeparator();
     file->addAction(a.exit);
+
+    QMenu *edit = menuBar()->addMenu(tr("&Edit"));
+    edit->addActions({a.undo, a.redo});
 
     QMenu *tools = menuBar()->addMenu(tr("&Tools"));
     tools->addAction(a.find);
@@ -336,8 +353,11 @@ void MainWindow::Start(const QStringList &arguments) {
         if (m_preferences.OpenLastOpenedFileAtStartup && !recent.isEmpty() &&
             QFileInfo(recent.first()).isFile())
             path = recent.first();
-        else if (m_preferences.UseDefaultAppellations)
+        else if (m_preferences.UseDefaultAppellations) {
+            m_undo.BeginNewDocument();
             m_interchange->ImportDefaultAppellations(m_folders.DefaultAppellations());
+            m_undo.EndNewDocument(true);
+        }
     } else {
         // An unquoted path with blanks arrives as several arguments.
         path = arguments.join(QLatin1Char(' '));
@@ -459,6 +479,10 @@ void MainWindow::UpdateActionStates() {
           a.addAppellation, a.options, a.releaseNotes, a.checkForUpdates, a.about})
         action->setEnabled(idle);
     a.save->setEnabled(idle && m_modified);
+    a.undo->setEnabled(idle && m_undo.CanUndo());
+    a.undo->setText(m_undo.CanUndo() ? tr("&Undo %1").arg(m_undo.UndoText()) : tr("&Undo"));
+    a.redo->setEnabled(idle && m_undo.CanRedo());
+    a.redo->setText(m_undo.CanRedo() ? tr("&Redo %1").arg(m_undo.RedoText()) : tr("&Redo"));
     for (QAction *action : {a.saveAs, a.exportList, a.find, a.checkConsistency, a.sort})
         action->setEnabled(idle && pageRows);
     a.statistics->setEnabled(idle && m_cellar.Wines().RowCount() > 0);

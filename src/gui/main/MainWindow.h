@@ -2,6 +2,7 @@
 
 #include "cellar/Cellar.h"
 #include "cellar/CellarSorter.h"
+#include "commands/CellarUndoStack.h"
 #include "commands/WindowStatus.h"
 #include "interchange/ProcessingState.h"
 #include "main/MainActions.h"
@@ -121,6 +122,7 @@ private:
     void QelFileDrag1Drop(const QStringList &files);
 
     Cellar m_cellar;
+    CellarUndoStack m_undo{m_cellar};
     CellarSorter m_sorter;
     std::unique_ptr<Prompter> m_ownPrompter;
     Prompter *m_prompter = nullptr;

@@ -37,6 +37,7 @@ TQelListView::TQelListView(CellarTable &table, const CellarSorter &sorter, Promp
 void TQelListView::HeaderClicked(int column) {
     const bool ascending = column != m_table.LastSortColumn() ? true : !m_table.LastSortAscending();
     Sort(column, ascending);
+    emit HeaderSorted();
 }
 
 void TQelListView::Sort(int column, bool ascending) {

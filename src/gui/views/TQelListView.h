@@ -49,6 +49,8 @@ public:
     void SelectRowAfterRemoval(const QList<int> &removedRows);
 
 signals:
+    // The user sorted the table with a click on a column's header.
+    void HeaderSorted();
     // A click on the view, also raised when a search selects a row.
     void RowClicked();
     // A double-click anywhere in the view: on a row, below the rows or on an empty table.
