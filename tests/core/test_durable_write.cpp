@@ -17,7 +17,7 @@
 
 namespace {
 
-enum class Fault { None, Write, DiskFull, Sync, Rename, FolderSync };
+enum class Fault { None, Write, DiskFull, Sync, Rename, FolderSync, NoNewFile, FolderFull };
 
 // The system's calls with one of them failing as a disk or a file system would.
 class FaultyFileSystem : public DurableFileSystem {
@@ -25,6 +25,17 @@ public:
     Fault fault = Fault::None;
     qint64 room = 0; // bytes that fit before the disk is full
 
+    // A folder where the user may write the files but not make new ones (a shared folder), or a
+    // full one.
+    Handle CreateNew(const QString &path, const QString &permissionsFrom, QString *reason,
+                     bool *denied) override {
+        if (fault == Fault::NoNewFile || fault == Fault::FolderFull) {
+            *denied = fault == Fault::NoNewFile;
+            Fails(fault == Fault::NoNewFile ? EACCES : ENOSPC, reason);
+            return kNoHandle;
+        }
+        return DurableFileSystem::CreateNew(path, permissionsFrom, reason, denied);
+    }
     bool Write(Handle handle, const char *data, qint64 size, QString *reason) override {
         if (fault == Fault::Write)
             return Fails(EIO, reason);
@@ -81,6 +92,7 @@ private slots:
     void failedSaveKeepsTargetAndBackup_data();
     void failedSaveKeepsTargetAndBackup();
     void textFilesAndSettingsReportTheReason();
+    void writableFileInAFolderWithoutNewFiles();
 };
 
 void TestDurableWrite::failedSaveKeepsTargetAndBackup_data() {
@@ -90,6 +102,8 @@ void TestDurableWrite::failedSaveKeepsTargetAndBackup_data() {
     QTest::newRow("disk full part way") << Fault::DiskFull << qt_error_string(ENOSPC);
     QTest::newRow("fdatasync") << Fault::Sync << qt_error_string(EIO);
     QTest::newRow("rename") << Fault::Rename << qt_error_string(EXDEV);
+    // Only a folder that refuses new files lets a file be written over in place, never a full one.
+    QTest::newRow("full folder") << Fault::FolderFull << qt_error_string(ENOSPC);
 }
 
 void TestDurableWrite::failedSaveKeepsTargetAndBackup() {
@@ -123,6 +137,29 @@ void TestDurableWrite::failedSaveKeepsTargetAndBackup() {
     // No temporary file is left behind.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList({QStringLiteral("cellar.xml"), QStringLiteral("cellar.~xml")}));
+}
+
+// A writable document in a folder where no temporary file can be made is written over in place,
+// rather than not at all.
+void TestDurableWrite::writableFileInAFolderWithoutNewFiles() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("cellar.xml"));
+    WriteAll(path, "<Cuvarium><Wines><Wine Producer=\"before\"/></Wines></Cuvarium>");
+    Cellar cellar;
+    cellar.Wines().AppendRow({QStringLiteral("after")});
+    FaultyFileSystem faulty;
+    faulty.fault = Fault::NoNewFile;
+    DurableFileSystem::Install(&faulty);
+    const DocumentResult result = SaveXMLFile(path, cellar);
+    DurableFileSystem::Install(nullptr);
+    QVERIFY2(result.ok, qPrintable(result.message));
+    Cellar reread;
+    QVERIFY(OpenXMLFile(path, reread).ok);
+    QCOMPARE(reread.Wines().RowCells(0).first(), QStringLiteral("after"));
+    // The backup could not be made there either; nothing else was left behind.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({QStringLiteral("cellar.xml")}));
 }
 
 void TestDurableWrite::textFilesAndSettingsReportTheReason() {

@@ -44,12 +44,25 @@ void DurableFileSystem::Install(DurableFileSystem *fileSystem) {
 
 #ifdef Q_OS_WIN
 
-DurableFileSystem::Handle
-DurableFileSystem::CreateNew(const QString &path, const QString &permissionsFrom, QString *reason) {
+DurableFileSystem::Handle DurableFileSystem::CreateNew(const QString &path,
+                                                       const QString &permissionsFrom,
+                                                       QString *reason, bool *denied) {
     Q_UNUSED(permissionsFrom); // a new file inherits the folder's access rights
     const HANDLE handle =
         CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), GENERIC_WRITE, 0, nullptr,
                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        *denied = GetLastError() == ERROR_ACCESS_DENIED;
+        *reason = LastError();
+        return kNoHandle;
+    }
+    return Handle(handle);
+}
+
+DurableFileSystem::Handle DurableFileSystem::OpenExisting(const QString &path, QString *reason) {
+    const HANDLE handle =
+        CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), GENERIC_WRITE, 0, nullptr,
+                    TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         *reason = LastError();
         return kNoHandle;
@@ -107,14 +120,16 @@ void DurableFileSystem::Remove(const QString &path) {
 
 #else
 
-DurableFileSystem::Handle
-DurableFileSystem::CreateNew(const QString &path, const QString &permissionsFrom, QString *reason) {
+DurableFileSystem::Handle DurableFileSystem::CreateNew(const QString &path,
+                                                       const QString &permissionsFrom,
+                                                       QString *reason, bool *denied) {
     const QByteArray name = QFile::encodeName(path);
     int fd;
     do {
         fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
+        *denied = errno == EACCES || errno == EPERM || errno == EROFS;
         *reason = LastError();
         return kNoHandle;
     }
@@ -123,6 +138,19 @@ DurableFileSystem::CreateNew(const QString &path, const QString &permissionsFrom
     if (!permissionsFrom.isEmpty() &&
         ::stat(QFile::encodeName(permissionsFrom).constData(), &status) == 0)
         ::fchmod(fd, status.st_mode & 07777);
+    return Handle(fd);
+}
+
+DurableFileSystem::Handle DurableFileSystem::OpenExisting(const QString &path, QString *reason) {
+    const QByteArray name = QFile::encodeName(path);
+    int fd;
+    do {
+        fd = ::open(name.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        *reason = LastError();
+        return kNoHandle;
+    }
     return Handle(fd);
 }
 

@@ -16,8 +16,12 @@ public:
     virtual ~DurableFileSystem() = default;
 
     // Creates a new file that did not exist, for writing, with the permissions of the file it
-    // will replace (when there is one) or the usual ones for a new file.
-    virtual Handle CreateNew(const QString &path, const QString &permissionsFrom, QString *reason);
+    // will replace (when there is one) or the usual ones for a new file. *denied tells a folder
+    // where the user may not make files from every other failure.
+    virtual Handle CreateNew(const QString &path, const QString &permissionsFrom, QString *reason,
+                             bool *denied);
+    // Opens an existing file for writing over its content, which is cut to nothing.
+    virtual Handle OpenExisting(const QString &path, QString *reason);
     // Writes all the bytes, or fails: returns false with the reason of the first failed call.
     virtual bool Write(Handle handle, const char *data, qint64 size, QString *reason);
     // Puts the file's content on the disk (fdatasync; FlushFileBuffers on Windows).

@@ -19,20 +19,27 @@ bool DurableSaveFile::open(OpenMode mode) {
     const QFileInfo target(m_path);
     const QString permissionsFrom = target.exists() ? m_path : QString();
     QString reason;
+    bool denied = false;
     // A name nobody else uses in the target's folder; taken names are skipped.
     for (int attempt = 0; attempt < 16; ++attempt) {
         m_temporaryPath = m_path + QStringLiteral(".%1.tmp").arg(
                                        QRandomGenerator::global()->generate() & 0xFFFFFF, 6, 16,
                                        QLatin1Char('0'));
-        m_handle = m_fileSystem.CreateNew(m_temporaryPath, permissionsFrom, &reason);
+        m_handle = m_fileSystem.CreateNew(m_temporaryPath, permissionsFrom, &reason, &denied);
         if (m_handle != DurableFileSystem::kNoHandle || !QFileInfo::exists(m_temporaryPath))
             break;
     }
     if (m_handle == DurableFileSystem::kNoHandle) {
         m_temporaryPath.clear();
+        if (denied && target.isFile() && target.isWritable()) {
+            m_inPlace = true;
+            m_heldBack.clear();
+            return QIODevice::open(mode | Unbuffered);
+        }
         setErrorString(reason);
         return false;
     }
+    m_inPlace = false;
     return QIODevice::open(mode | Unbuffered);
 }
 
@@ -43,6 +50,10 @@ qint64 DurableSaveFile::readData(char *data, qint64 maxSize) {
 }
 
 qint64 DurableSaveFile::writeData(const char *data, qint64 size) {
+    if (m_inPlace && !m_failed) {
+        m_heldBack.append(data, size);
+        return size;
+    }
     if (m_failed || m_handle == DurableFileSystem::kNoHandle)
         return -1;
     QString reason;
@@ -72,11 +83,40 @@ void DurableSaveFile::Discard() {
 
 void DurableSaveFile::cancelWriting() {
     Discard();
+    m_heldBack.clear();
+    m_inPlace = false;
     if (isOpen())
         QIODevice::close();
 }
 
+bool DurableSaveFile::CommitInPlace() {
+    QString reason;
+    bool done = !m_failed;
+    if (done) {
+        m_handle = m_fileSystem.OpenExisting(m_path, &reason);
+        done = m_handle != DurableFileSystem::kNoHandle;
+    }
+    done = done && m_fileSystem.Write(m_handle, m_heldBack.constData(), m_heldBack.size(), &reason);
+    done = done && m_fileSystem.Sync(m_handle, &reason);
+    if (m_handle != DurableFileSystem::kNoHandle) {
+        QString closeReason;
+        if (!m_fileSystem.Close(m_handle, &closeReason) && done) {
+            reason = closeReason;
+            done = false;
+        }
+        m_handle = DurableFileSystem::kNoHandle;
+    }
+    m_heldBack.clear();
+    m_inPlace = false;
+    QIODevice::close();
+    if (!done && !m_failed)
+        Fail(reason);
+    return done;
+}
+
 bool DurableSaveFile::commit() {
+    if (isOpen() && m_inPlace)
+        return CommitInPlace();
     if (!isOpen() || m_handle == DurableFileSystem::kNoHandle)
         return false;
     QString reason;

@@ -11,6 +11,10 @@
 // that the rename itself is kept. Every failure carries the system's reason ("No space left on
 // device") in errorString(); until the rename the target stays exactly as it was.
 //
+// A file the user may write in a folder where no new file can be made (a shared folder) cannot be
+// replaced that way; it is written over in place instead, with everything held back until
+// commit() so that the time the file is incomplete is as short as it can be.
+//
 // Used like QSaveFile: open(WriteOnly), write, then commit() or cancelWriting(). A device that
 // is destroyed without commit() removes its temporary file.
 class DurableSaveFile : public QIODevice {
@@ -34,6 +38,7 @@ protected:
 
 private:
     void Fail(const QString &reason);
+    bool CommitInPlace();
     void Discard();
 
     QString m_path;
@@ -41,6 +46,8 @@ private:
     DurableFileSystem &m_fileSystem;
     DurableFileSystem::Handle m_handle = DurableFileSystem::kNoHandle;
     bool m_failed = false;
+    bool m_inPlace = false;
+    QByteArray m_heldBack; // what an in-place write puts into the file at commit()
 };
 
 // Writes the bytes to the path durably (see DurableSaveFile); on failure *reason holds the
