@@ -14,6 +14,7 @@
 #include <QSslSocket>
 #include <QStringList>
 #include <QTcpServer>
+#include <QTest>
 #include <QTcpSocket>
 #include <QUrl>
 
@@ -54,7 +55,7 @@ struct LocalResponse {
 };
 
 inline QString UpdateFixture(const QString &name) {
-    return qEnvironmentVariable("CUVARIUM_FIXTURES") + QStringLiteral("/update/") + name;
+    return QFINDTESTDATA(QStringLiteral("fixtures/update/") + name);
 }
 
 inline QSslCertificate LoadCertificate(const QString &name) {

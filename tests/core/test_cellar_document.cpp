@@ -18,10 +18,7 @@
 namespace {
 
 QString FixturePath(const QString &name) {
-    const QString root = qEnvironmentVariable("CUVARIUM_FIXTURES");
-    if (!root.isEmpty())
-        return root + QStringLiteral("/document/") + name;
-    return QFINDTESTDATA(QStringLiteral("../fixtures/document/") + name);
+    return QFINDTESTDATA(QStringLiteral("fixtures/document/") + name);
 }
 
 QStringList WineCells(const QString &producer, const QString &appellation,

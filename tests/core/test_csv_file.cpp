@@ -70,7 +70,7 @@ QByteArray ReadBytes(const QString &path) {
 }
 
 QString Fixture(const QString &name) {
-    return qEnvironmentVariable("CUVARIUM_FIXTURES") + QStringLiteral("/csv/") + name;
+    return QFINDTESTDATA(QStringLiteral("fixtures/csv/") + name);
 }
 
 CsvImportOptions Options(int flags = 0, const QString &dateFormat = kDayFirst) {

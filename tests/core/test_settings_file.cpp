@@ -21,8 +21,7 @@ const QString kFullKey = QStringLiteral("\\Software\\Korvane\\Cuvarium");
 constexpr TRootKey kUser = TRootKey::hkCurrentUser;
 
 QString FixturePath(const QString &name) {
-    const QByteArray root = qgetenv("CUVARIUM_FIXTURES");
-    return QString::fromLocal8Bit(root) + QStringLiteral("/settings/") + name;
+    return QFINDTESTDATA(QStringLiteral("fixtures/settings/") + name);
 }
 
 QByteArray ReadAll(const QString &path) {
