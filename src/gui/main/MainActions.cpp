@@ -46,6 +46,10 @@ MainActions CreateMainActions(QWidget &window) {
                          "document-import", QStyle::SP_ArrowDown);
     a.exportList = NewAction(window, "ExportToolButton", tr("&Export..."), tr("Export"),
                              "document-export", QStyle::SP_ArrowUp);
+    a.print = NewAction(window, "Print1", tr("&Print..."), tr("Print"), "document-print", -1,
+                        QKeySequence(Qt::CTRL | Qt::Key_P));
+    a.exportPdf = NewAction(window, "ExportPdf1", tr("Export P&DF..."), tr("Export PDF"),
+                            "application-pdf", -1);
     a.exit = NewAction(window, "ExitToolButton", tr("E&xit"), tr("Exit"), "application-exit",
                        QStyle::SP_DialogCloseButton);
     a.find = NewAction(window, "FindToolButton", tr("&Find..."), tr("Find"), "edit-find",
@@ -63,6 +67,13 @@ MainActions CreateMainActions(QWidget &window) {
                        QStyle::SP_ArrowUp);
     a.statistics = NewAction(window, "StatisticsToolButton", tr("S&tatistics..."), tr("Statistics"),
                              "office-chart-bar", QStyle::SP_FileDialogDetailedView);
+    a.readyToDrink = NewAction(window, "ReadyToDrink1", tr("&Ready to Drink"), tr("Ready to Drink"),
+                               nullptr, -1);
+    a.readyToDrink->setCheckable(true);
+    a.readyToDrink->setToolTip(
+        tr("Show only the wines with bottles left whose Drink By year has come"));
+    a.resetColumns =
+        NewAction(window, "ResetColumns1", tr("Reset &Columns"), tr("Reset Columns"), nullptr, -1);
     a.options = NewAction(window, "OptionsToolButton", tr("O&ptions..."), tr("Options"),
                           "preferences-system", QStyle::SP_ComputerIcon);
     a.releaseNotes =
