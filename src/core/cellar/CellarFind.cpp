@@ -6,79 +6,44 @@
 
 namespace {
 
+// clang-format off
 char16_t FoldAccent(char16_t ch) {
     switch (ch) {
-    case u'à':
-    case u'á':
-    case u'â':
-    case u'ã':
-    case u'ä':
-    case u'å':
+    case u'à': case u'á': case u'â': case u'ã': case u'ä': case u'å':
         return u'a';
     case u'ç':
         return u'c';
-    case u'è':
-    case u'é':
-    case u'ê':
-    case u'ë':
+    case u'è': case u'é': case u'ê': case u'ë':
         return u'e';
-    case u'í':
-    case u'î':
-    case u'ï':
+    case u'í': case u'î': case u'ï':
         return u'i';
     case u'ñ':
         return u'n';
-    case u'ò':
-    case u'ó':
-    case u'ô':
-    case u'õ':
-    case u'ö':
-    case u'ø':
+    case u'ò': case u'ó': case u'ô': case u'õ': case u'ö': case u'ø':
         return u'o';
-    case u'ù':
-    case u'û':
-    case u'ü':
+    case u'ù': case u'û': case u'ü':
         return u'u';
-    case u'À':
-    case u'Á':
-    case u'Â':
-    case u'Ã':
-    case u'Ä':
-    case u'Å':
+    case u'À': case u'Á': case u'Â': case u'Ã': case u'Ä': case u'Å':
         return u'A';
     case u'Ç':
         return u'C';
-    case u'È':
-    case u'É':
-    case u'Ê':
-    case u'Ë':
+    case u'È': case u'É': case u'Ê': case u'Ë':
         return u'E';
-    case u'Í':
-    case u'Î':
-    case u'Ï':
+    case u'Í': case u'Î': case u'Ï':
         return u'I';
     case u'Ñ':
         return u'N';
-    case u'Ò':
-    case u'Ó':
-    case u'Ô':
-    case u'Õ':
-    case u'Ö':
-    case u'Ø':
+    case u'Ò': case u'Ó': case u'Ô': case u'Õ': case u'Ö': case u'Ø':
         return u'O';
-    case u'Ù':
-    case u'Û':
-    case u'Ü':
+    case u'Ù': case u'Û': case u'Ü':
         return u'U';
-    case u'`':
-    case u'\u00B4':
-    case u'\u2018':
-    case u'\u2019':
+    case u'`': case u'\u00B4': case u'\u2018': case u'\u2019':
         return u'\'';
     default:
         return ch;
     }
 }
+// clang-format on
 
 char16_t FoldUnit(char16_t unit, const FindOptions &options) {
     if (options.ignoreAccentedChars)

@@ -110,14 +110,15 @@ void CellarTableModel::BeginReset() {
 
 void CellarTableModel::EndReset() {
     if (m_resetDepth > 0 && --m_resetDepth == 0) {
-        if (m_filter.IsActive())
-            m_filter.Recompute();
+        m_filter.Recompute();
         endResetModel();
     }
 }
 
 void CellarTableModel::InsertTableRows(int first, int last) {
     if (!m_filter.IsActive()) {
+        for (int row = first; row <= last; ++row)
+            m_filter.NoteRowTexts(row);
         endInsertRows();
         return;
     }
@@ -181,6 +182,7 @@ void CellarTableModel::MoveToNewRows(const QList<int> &newIndexOfOld) {
 
 void CellarTableModel::TableRowChanged(int row) {
     if (!m_filter.IsActive()) {
+        m_filter.NoteRowTexts(row);
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
         return;
     }
