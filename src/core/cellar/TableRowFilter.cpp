@@ -91,12 +91,11 @@ bool TableRowFilter::Passes(int tableRow) {
         return false;
     if (m_foldedText.isEmpty())
         return true;
-    // A new text may hold the filter text in a column where none did: look at every column.
+    // A new text may hold the filter text in a column where none did: look at every column
+    // (the next pass counts that column in, having noted the row's texts above).
     for (int column = 0; column < m_table.ColumnCount(); ++column) {
-        if (CellMatches(m_table.CellId(tableRow, column))) {
-            m_matchingColumns |= ColumnBit(column);
+        if (CellMatches(m_table.CellId(tableRow, column)))
             return true;
-        }
     }
     return false;
 }

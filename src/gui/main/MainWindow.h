@@ -71,6 +71,7 @@ public:
     TablePage *Page(CellarTableKind kind) const { return m_tablePages[size_t(kind)]; }
     TQelListView *GetActiveQelListView() const;
     RecentFilesMenu &RecentDocuments() const { return *m_openHistory; }
+    const PrintCommands &Printing() const { return *m_print; }
     RecentFilesMenu &RecentImports() const { return *m_importHistory; }
     QString StatusText() const;
 
