@@ -392,7 +392,7 @@ void TestViews::readyToDrink() {
     QVERIFY(f.Actions().readyToDrink->isChecked());
     QCOMPARE(f.ShownProducers(), (QStringList{"Now", "Past"}));
     QCOMPARE(f.window->StatusText(), status);
-    QCOMPARE(f.CountLabel(), QStringLiteral("2 of 5 shown"));
+    QCOMPARE(f.CountLabel(), QStringLiteral("2 of 5 shown, ready to drink"));
 
     // The text narrows the ready wines; Escape clears the text, not the view.
     f.Type("chab");
