@@ -53,7 +53,8 @@ void TableFilterBar::FollowView() {
     if (m_view.IsFiltered())
         m_count->setText(
             tr("%1 of %2 shown")
-                .arg(FormatCount(m_view.ShownRowCount()), FormatCount(m_view.Table().RowCount())));
+                .arg(FormatCount(m_view.ShownRowCount()), FormatCount(m_view.Table().RowCount())) +
+            (m_view.ReadyToDrinkOnly() ? tr(", ready to drink") : QString()));
 }
 
 void TableFilterBar::GoToRows() {
