@@ -34,12 +34,14 @@ QStringList Wine(const QString &producer, const QString &appellation,
 
 struct Fixture : MainWindowFixture {
     std::function<void(WineEditor &)> edit;
+    int dialogsShown = 0;
 
     explicit Fixture(std::shared_ptr<MemoryRegistryBackend> settings = {})
         : MainWindowFixture(false, std::move(settings)) {
         window->Start({});
         window->show();
         prompter.modalRunner = [this](QDialog &dialog) {
+            ++dialogsShown;
             auto *editor = qobject_cast<WineEditor *>(&dialog);
             if (!editor || !edit)
                 return int(QDialog::Rejected);
@@ -166,6 +168,10 @@ void TestViews::commandsActOnTheRowsShown() {
                 Wine("Mas D", "Chablis"), Wine("Clos E", "Madiran")});
     f.Type("clos");
     QCOMPARE(f.ShownProducers(), (QStringList{"Clos A", "Clos C", "Clos E"}));
+    // Enter in the filter goes to the rows (the first one shown), and opens nothing.
+    QTest::keyClick(f.FilterEdit(), Qt::Key_Return);
+    QCOMPARE(f.SelectedProducers(), QStringList{"Clos A"});
+    QCOMPARE(f.dialogsShown, 0);
 
     // Modify the one wine clicked among those shown: the right row of the table changes.
     f.ClickProducer("Clos C");

@@ -145,8 +145,10 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent) : QMainWin
     ConnectActions();
     CreateMenusAndToolBar();
     connect(m_pages, &QTabWidget::currentChanged, this, &MainWindow::UpdateActionStates);
-    connect(m_pages, &QTabWidget::currentChanged, this,
-            [this] { m_legend->setVisible(ActivePage() == CellarTableKind::Wines); });
+    connect(m_pages, &QTabWidget::currentChanged, this, [this] {
+        if (!m_destroyed)
+            m_legend->setVisible(ActivePage() == CellarTableKind::Wines);
+    });
     resize(922, 615);
     FormCreate();
     UpdateActionStates();

@@ -2,6 +2,7 @@
 
 #include "cellar/CellarTable.h"
 #include "text/TextRoutines.h"
+#include "views/CellarTableModel.h"
 #include "views/TQelListView.h"
 
 #include <QAbstractItemModel>
@@ -60,7 +61,7 @@ void TableFilterBar::FollowView() {
 void TableFilterBar::GoToRows() {
     m_view.setFocus();
     if (m_view.ShownRowCount() > 0 && !m_view.selectionModel()->hasSelection())
-        m_view.SelectRow(m_view.ShownRows().constFirst());
+        m_view.SelectRow(m_view.TableModel()->TableRow(0));
 }
 
 bool TableFilterBar::eventFilter(QObject *watched, QEvent *event) {
