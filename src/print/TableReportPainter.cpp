@@ -105,6 +105,20 @@ bool TableReportPainter::Paint(QPagedPaintDevice &device) const {
     const double scale = natural > m.pageWidth ? m.pageWidth / natural : 1.0;
     for (const TableReport::Column &column : m_report.columns)
         m.columnWidths.append(std::max(column.width, 1) * dpi / kScreenDpi * scale);
+    // Shrunk that far, a narrow column would not show a year: narrow columns keep room for four
+    // digits, taken from the wider ones, as long as the page has room for that.
+    const double least = bodyMetrics.horizontalAdvance(QStringLiteral("0000")) + 2 * m.padding;
+    if (least * double(m.columnWidths.size()) < m.pageWidth) {
+        double missing = 0;
+        double spare = 0;
+        for (const double width : m.columnWidths) {
+            missing += std::max(0.0, least - width);
+            spare += std::max(0.0, width - least);
+        }
+        const double take = spare > 0 ? std::min(1.0, missing / spare) : 0.0;
+        for (double &width : m.columnWidths)
+            width = width < least ? least : width - (width - least) * take;
+    }
 
     const double tableHeight = m.pageHeight - m.footer - m.rowHeight; // captions on every page
     m.pageRows = std::max<qsizetype>(1, qsizetype(tableHeight / m.rowHeight));
