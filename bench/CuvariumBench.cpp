@@ -13,6 +13,7 @@
 // default, 0 for none): rows without attributes and rows with a different short text each, the
 // cases that cost the most memory per byte of file.
 
+#include "FilterBench.h"
 #include "InterchangeBench.h"
 #include "WindowBench.h"
 #include "analysis/ConsistencyCheck.h"
@@ -61,6 +62,7 @@ struct Figures {
     double statisticsMs = 0;
     double checkMs = 0;
     WindowFigures window;
+    FilterFigures filter;
 };
 
 void Fail(const QString &message) {
@@ -282,6 +284,7 @@ Figures MeasureDocument(const QString &file, const QString &scratch, int runs) {
     figures.statisticsMs = MeasureStatistics(file, runs);
     figures.checkMs = MeasureCheck(file, runs);
     figures.window = MeasureWindow(file, runs);
+    figures.filter = MeasureFilter(file, runs);
     return figures;
 }
 
@@ -316,6 +319,19 @@ void PrintFigures(const Figures &f) {
     std::printf("  SortWines / read      %9.2f\n", w.sortWinesMs / f.readMs);
     std::printf("  Add / read            %9.2f\n", w.addMs / f.readMs);
     std::printf("  undo Clear / read     %9.2f\n", w.undoClearMs / f.readMs);
+    const FilterFigures &q = f.filter;
+    std::printf("  filter, first key     %9.2f ms  (\"%s\": every row tested, view repainted)\n",
+                q.firstKeyMs, qPrintable(q.typed.left(1)));
+    std::printf("  filter, next keys     %9.2f ms  (mean; slowest %.2f ms; %d rows left)\n",
+                q.narrowMeanMs, q.narrowMaxMs, q.shownAfterWord);
+    std::printf("  filter, backspace     %9.2f ms  (slowest; every row tested again)\n",
+                q.backspaceMaxMs);
+    std::printf("  filter, Escape        %9.2f ms  (all rows shown again)\n", q.clearMs);
+    std::printf("  filter alone          %9.2f ms  (first key; next keys at most %.2f ms)\n",
+                q.coreFirstMs, q.coreNarrowMaxMs);
+    std::printf("  Ready to Drink        %9.2f ms\n", q.readyToDrinkMs);
+    const double slowestKey = std::max({q.firstKeyMs, q.narrowMaxMs, q.backspaceMaxMs, q.clearMs});
+    std::printf("  slowest key / read    %9.3f  (the budget is 0.1)\n", slowestKey / f.readMs);
     std::printf("  statistics            %9.2f ms  (six lists, shares, sorts, date range)\n",
                 f.statisticsMs);
     std::printf("  consistency check     %9.2f ms  (repairs of wines and producers)\n", f.checkMs);

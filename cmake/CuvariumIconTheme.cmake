@@ -18,6 +18,10 @@ set(CUVARIUM_THEME_ICONS
     edit-find edit-find
     edit-undo edit-undo
     edit-redo edit-redo
+    document-print document-print
+    application-pdf viewpdf
+    view-filter view-filter
+    edit-reset edit-reset
     list-add list-add
     go-home go-home
     mark-location mark-location

@@ -1,4 +1,5 @@
 #include "CliCommands.h"
+#include "CliPdfCommand.h"
 
 #include "analysis/ConsistencyCheck.h"
 #include "analysis/Statistics.h"
@@ -14,13 +15,9 @@
 
 #include <optional>
 
-namespace {
-
-// Parses the arguments of one command; prints help or the parser's error itself. With orMore the
-// count of file arguments is a minimum. Returns -1 when the command should go on, else the exit
-// status.
+// With orMore the count of file arguments is a minimum.
 int ParseArguments(QCommandLineParser &parser, const QString &command, const QStringList &arguments,
-                   int positionalCount, CliStreams &streams, bool orMore = false) {
+                   int positionalCount, CliStreams &streams, bool orMore) {
     parser.setApplicationDescription(command);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows this help."));
@@ -63,6 +60,8 @@ std::optional<CellarTableKind> TableNamed(const QString &name) {
         return CellarTableKind::Appellations;
     return std::nullopt;
 }
+
+namespace {
 
 int RunInfo(const QStringList &arguments, CliStreams &streams) {
     QCommandLineParser parser;
@@ -397,6 +396,8 @@ const QList<CliCommand> &CliCommandList() {
          QStringLiteral("Checks the wines against producers and appellations; can write the "
                         "repaired cellar."),
          RunCheck},
+        {QStringLiteral("pdf"),
+         QStringLiteral("Writes one table of a document as a printed report (PDF)."), RunPdf},
     };
     return commands;
 }

@@ -1,9 +1,12 @@
 #include "CliCommands.h"
+#include "CliPdfCommand.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringConverter>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -17,7 +20,15 @@ void PrintUsage(QTextStream &stream) {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    QCoreApplication app(argc, argv);
+    // Painting a report needs fonts, and so a QGuiApplication; it never shows a window, so the
+    // offscreen platform serves, with or without a display. The other commands need neither.
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1 && CliCommandNeedsGui(QString::fromLocal8Bit(argv[1]))) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("cuvarium-cli"));
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -97,6 +97,8 @@ private slots:
     void stats();
     void statsUnreadableDate();
     void check();
+    void pdf_data();
+    void pdf();
     void errors_data();
     void errors();
 
@@ -357,6 +359,39 @@ void TestCli::check() {
     QVERIFY2(failed.err.contains("out.xml"), failed.err.constData());
 }
 
+void TestCli::pdf_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("severalPages"); // else one
+    QTest::newRow("wines") << QStringList{"--table", "wines"} << true;
+    QTest::newRow("wines, filtered") << QStringList{"--filter", "MÉDOC"} << false;
+    QTest::newRow("ready to drink") << QStringList{"--ready-to-drink"} << false;
+    QTest::newRow("appellations") << QStringList{"--table", "appellations"} << false;
+}
+
+void TestCli::pdf() {
+    QFETCH(QStringList, options);
+    QFETCH(bool, severalPages);
+    // Enough wines for several pages, a few of them from the Médoc.
+    QByteArray document = "<Cuvarium><Wines>";
+    for (int i = 0; i < 150; ++i)
+        document += "<Wine Producer=\"Château " + QByteArray::number(i) + "\" Region=\"" +
+                    (i % 50 ? "Loire" : "Bordeaux/Médoc") + "\" Quantity=\"2\" DrinkBy=\"" +
+                    (i < 140 ? "2999" : "2001") + "\"/>";
+    document += "</Wines><Appellations><Appellation Appellation=\"Pauillac\"/></Appellations>"
+                "</Cuvarium>";
+    const QString doc = m_dir.filePath("pdf.xml");
+    WriteFile(doc, document);
+    const QString out = m_dir.filePath("report.pdf");
+    QFile::remove(out);
+    const CliRun run = RunCli(QStringList{"pdf", doc} + options + QStringList{out});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY(run.out.isEmpty());
+    const QByteArray bytes = ReadFile(out);
+    QVERIFY(bytes.startsWith("%PDF-"));
+    const qsizetype pages = bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r");
+    QVERIFY2(severalPages ? pages > 1 : pages == 1, qPrintable(QString::number(pages)));
+}
+
 void TestCli::errors_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
@@ -401,6 +436,17 @@ void TestCli::errors_data() {
         << "out.csv";
     QTest::newRow("unknown list") << QStringList{"stats", "x.xml", "--list", "grapes"} << 2
                                   << "grapes";
+    QTest::newRow("pdf: unknown table")
+        << QStringList{"pdf", "@DIR@/good.xml", "--table", "grapes", "@DIR@/out.pdf"} << 2
+        << "grapes";
+    QTest::newRow("pdf: ready producers")
+        << QStringList{"pdf",       "@DIR@/good.xml",   "--table",
+                       "producers", "--ready-to-drink", "@DIR@/out.pdf"}
+        << 2 << "wines only";
+    QTest::newRow("pdf: no such document")
+        << QStringList{"pdf", "@DIR@/none.xml", "@DIR@/out.pdf"} << 1 << "none.xml";
+    QTest::newRow("pdf: cannot be written")
+        << QStringList{"pdf", "@DIR@/good.xml", "@DIR@/gone/out.pdf"} << 1 << "out.pdf";
 }
 
 void TestCli::errors() {
@@ -417,8 +463,9 @@ void TestCli::errors() {
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY(run.out.isEmpty());
     QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
-    // A failed import writes no cellar.
+    // A failed import writes no cellar, a failed report no file.
     QVERIFY(!QFile::exists(m_dir.filePath("c.xml")));
+    QVERIFY(!QFile::exists(m_dir.filePath("out.pdf")));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

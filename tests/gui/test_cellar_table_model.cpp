@@ -12,7 +12,30 @@ private slots:
     void followsTableChanges();
     void bulkUpdateResetsOnce();
     void reorderMovesPersistentIndexes();
+    void filteredRowsFollowTheTable();
 };
+
+namespace {
+
+// The keys the model shows, top to bottom.
+QStringList ShownKeys(const CellarTableModel &model) {
+    QStringList keys;
+    for (int row = 0; row < model.rowCount(); ++row)
+        keys.append(model.index(row, 0).data().toString());
+    return keys;
+}
+
+// The keys of the table's rows that hold the text, in table order.
+QStringList KeysHolding(const CellarTable &table, const QString &text) {
+    QStringList keys;
+    for (int row = 0; row < table.RowCount(); ++row) {
+        if (table.Caption(row).contains(text, Qt::CaseInsensitive))
+            keys.append(table.Caption(row));
+    }
+    return keys;
+}
+
+} // namespace
 
 void TestCellarTableModel::followsTableChanges() {
     Cellar cellar;
@@ -63,6 +86,55 @@ void TestCellarTableModel::reorderMovesPersistentIndexes() {
     QCOMPARE(selected.row(), 2);
     QCOMPARE(selected.column(), 1);
     QCOMPARE(model.index(selected.row(), 0).data().toString(), QStringLiteral("c"));
+}
+
+void TestCellarTableModel::filteredRowsFollowTheTable() {
+    Cellar cellar;
+    CellarTable &table = cellar.Appellations();
+    CellarTableModel model(table);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    for (const char *key : {"Pauillac", "Volnay", "Margaux", "Chablis", "Pomerol", "Madiran"})
+        table.AppendRow({key});
+    model.SetFilterText("A");
+    QCOMPARE(ShownKeys(model),
+             (QStringList{"Pauillac", "Volnay", "Margaux", "Chablis", "Madiran"}));
+    model.SetFilterText("au");
+    const auto check = [&](const char *what) {
+        QVERIFY2(ShownKeys(model) == KeysHolding(table, "au"), what);
+        for (int row = 0; row < model.rowCount(); ++row)
+            QCOMPARE(table.Caption(model.TableRow(row)), ShownKeys(model).at(row));
+    };
+    check("narrowed");
+    const QPersistentModelIndex margaux(model.index(1, 2));
+    QCOMPARE(model.ModelRow(2), 1);
+    QCOMPARE(model.ModelRow(1), -1); // Volnay, hidden
+
+    table.AppendRow({"Saumur"});
+    table.AppendRow({"Bandol"});
+    check("appended");
+    table.SetCell(1, 0, "Vauvert"); // now holds the text
+    table.SetCell(0, 0, "Listrac"); // no longer does
+    check("changed");
+    table.RemoveRows({3, 4}); // Chablis and Pomerol, both hidden
+    check("hidden rows removed");
+    table.RemoveRows({0});
+    check("a row removed before the shown ones");
+    table.Reorder({4, 3, 2, 1, 0});
+    check("reordered");
+    QVERIFY(margaux.isValid());
+    QCOMPARE(model.index(margaux.row(), 0).data().toString(), QStringLiteral("Margaux"));
+    table.RemoveRows({0, 2}); // scattered: one reset
+    check("scattered rows removed");
+
+    const QPersistentModelIndex selected(model.index(ShownKeys(model).indexOf("Margaux"), 0));
+    model.SetFilterText("margaux");
+    QCOMPARE(ShownKeys(model), QStringList{"Margaux"});
+    QCOMPARE(selected.row(), 0); // the selection stays on its row
+    model.SetFilterText("sau");
+    QVERIFY(!selected.isValid()); // hidden: nothing left to select
+    model.SetFilterText(QString());
+    QCOMPARE(model.rowCount(), table.RowCount());
+    QVERIFY(!model.IsFiltered());
 }
 
 QTEST_MAIN(TestCellarTableModel)

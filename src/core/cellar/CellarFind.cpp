@@ -2,8 +2,11 @@
 
 #include "CellarTable.h"
 
+#include <vector>
+
 namespace {
 
+// clang-format off
 char16_t FoldAccent(char16_t ch) {
     switch (ch) {
     case u'à': case u'á': case u'â': case u'ã': case u'ä': case u'å':
@@ -40,19 +43,57 @@ char16_t FoldAccent(char16_t ch) {
         return ch;
     }
 }
+// clang-format on
+
+char16_t FoldUnit(char16_t unit, const FindOptions &options) {
+    if (options.ignoreAccentedChars)
+        unit = FoldAccent(unit);
+    if (!options.caseSensitive && unit >= u'A' && unit <= u'Z')
+        unit = char16_t(unit - u'A' + u'a');
+    return unit;
+}
+
+std::vector<char16_t> BuildFoldTable(const FindOptions &options) {
+    std::vector<char16_t> table(0x10000);
+    for (std::size_t unit = 0; unit < table.size(); ++unit)
+        table[unit] = FoldUnit(char16_t(unit), options);
+    return table;
+}
 
 } // namespace
 
+const char16_t *FoldTable(const FindOptions &options) {
+    // One table per combination of the two options, built on first use.
+    static const std::vector<char16_t> tables[4] = {
+        BuildFoldTable({false, false}), BuildFoldTable({false, true}),
+        BuildFoldTable({true, false}), BuildFoldTable({true, true})};
+    return tables[(options.caseSensitive ? 2 : 0) + (options.ignoreAccentedChars ? 1 : 0)].data();
+}
+
+bool FoldedContains(QStringView text, QStringView foldedNeedle, const char16_t *foldTable) {
+    const qsizetype needleLength = foldedNeedle.size();
+    if (needleLength == 0)
+        return true;
+    const qsizetype last = text.size() - needleLength;
+    const char16_t *hay = text.utf16();
+    const char16_t *needle = foldedNeedle.utf16();
+    const char16_t first = needle[0];
+    for (qsizetype start = 0; start <= last; ++start) {
+        if (foldTable[hay[start]] != first)
+            continue;
+        qsizetype matched = 1;
+        while (matched < needleLength && foldTable[hay[start + matched]] == needle[matched])
+            ++matched;
+        if (matched == needleLength)
+            return true;
+    }
+    return false;
+}
+
 QString FoldForFind(const QString &text, const FindOptions &options) {
     QString folded = text;
-    for (QChar &ch : folded) {
-        char16_t unit = ch.unicode();
-        if (options.ignoreAccentedChars)
-            unit = FoldAccent(unit);
-        if (!options.caseSensitive && unit >= u'A' && unit <= u'Z')
-            unit = char16_t(unit - u'A' + u'a');
-        ch = QChar(unit);
-    }
+    for (QChar &ch : folded)
+        ch = QChar(FoldUnit(ch.unicode(), options));
     return folded;
 }
 

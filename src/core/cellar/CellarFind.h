@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <functional>
 
@@ -16,6 +17,14 @@ struct FindOptions {
 // accents and curly single quotes become a straight apostrophe, and without case sensitivity
 // the letters A to Z become lower case (only those: other letters keep their case).
 QString FoldForFind(const QString &text, const FindOptions &options);
+
+// The same folding as a table of all 65,536 UTF-16 code units, built once per set of options:
+// lets a search fold the texts it reads as it goes instead of copying them first.
+const char16_t *FoldTable(const FindOptions &options);
+
+// Whether the text contains the search text, both read through the fold table; foldedNeedle is
+// already folded.
+bool FoldedContains(QStringView text, QStringView foldedNeedle, const char16_t *foldTable);
 
 // An owner's replacement for the matching of a row: sets handled and returns whether it matches.
 using CustomFind = std::function<bool(int row, const QString &searchText, bool &handled)>;

@@ -15,3 +15,10 @@ WineRowColour WineRowColourFor(const QString &quantity, const QString &drinkBy, 
         return WineRowColour::Highlight;
     return WineRowColour::Normal;
 }
+
+bool IsReadyToDrink(const QString &quantity, const QString &drinkBy, int currentYear) {
+    bool ok = false;
+    const qlonglong bottles = quantity.toLongLong(&ok);
+    return ok && bottles > 0 &&
+           WineRowColourFor(quantity, drinkBy, currentYear) == WineRowColour::Highlight;
+}

@@ -8,3 +8,7 @@
 enum class WineRowColour { Disabled, Highlight, Black, Normal };
 
 WineRowColour WineRowColourFor(const QString &quantity, const QString &drinkBy, int currentYear);
+
+// Whether the wine should be drunk now: bottles left (a Quantity above 0) and a Drink By year
+// that has come, which is what the highlight colour shows of a wine with bottles.
+bool IsReadyToDrink(const QString &quantity, const QString &drinkBy, int currentYear);

@@ -41,6 +41,10 @@ MainActions CreateMainActions(QWidget &window) {
         NewAction(window, "ImportToolButton", tr("&Import..."), tr("Import"), "document-import");
     a.exportList =
         NewAction(window, "ExportToolButton", tr("&Export..."), tr("Export"), "document-export");
+    a.print = NewAction(window, "Print1", tr("&Print..."), tr("Print"), "document-print",
+                        QKeySequence(Qt::CTRL | Qt::Key_P));
+    a.exportPdf =
+        NewAction(window, "ExportPdf1", tr("Export P&DF..."), tr("Export PDF"), "application-pdf");
     a.exit = NewAction(window, "ExitToolButton", tr("E&xit"), tr("Exit"), "application-exit");
     a.undo = NewAction(window, "Undo1", tr("&Undo"), tr("Undo"), "edit-undo",
                        QKeySequence(QKeySequence::Undo));
@@ -60,6 +64,13 @@ MainActions CreateMainActions(QWidget &window) {
     a.sort = NewAction(window, "SortToolButton", tr("S&ort"), tr("Sort"), "view-sort-ascending");
     a.statistics = NewAction(window, "StatisticsToolButton", tr("S&tatistics..."), tr("Statistics"),
                              "office-chart-bar");
+    a.readyToDrink = NewAction(window, "ReadyToDrink1", tr("&Ready to Drink"),
+                               tr("Ready to Drink"), "view-filter");
+    a.readyToDrink->setCheckable(true);
+    a.readyToDrink->setToolTip(
+        tr("Show only the wines with bottles left whose Drink By year has come"));
+    a.resetColumns = NewAction(window, "ResetColumns1", tr("Reset &Columns"), tr("Reset Columns"),
+                               "edit-reset");
     a.options = NewAction(window, "OptionsToolButton", tr("O&ptions..."), tr("Options"),
                           "preferences-system");
     a.releaseNotes = NewAction(window, "ReleaseNotes1", tr("&Release Notes"), tr("Release Notes"),

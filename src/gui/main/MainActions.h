@@ -13,6 +13,8 @@ struct MainActions {
     QAction *saveAs = nullptr;
     QAction *import = nullptr;
     QAction *exportList = nullptr;
+    QAction *print = nullptr;     // the active table as shown, through the print preview
+    QAction *exportPdf = nullptr; // the same into a PDF file
     QAction *exit = nullptr;
     QAction *undo = nullptr; // its text names the step: "Undo Delete 3 Wines"
     QAction *redo = nullptr;
@@ -24,6 +26,8 @@ struct MainActions {
     QAction *checkConsistency = nullptr;
     QAction *sort = nullptr;
     QAction *statistics = nullptr;
+    QAction *readyToDrink = nullptr; // checkable: the Wines table shows the wines to drink now
+    QAction *resetColumns = nullptr; // the active table's columns as designed
     QAction *options = nullptr;
     QAction *releaseNotes = nullptr;
     QAction *checkForUpdates = nullptr;

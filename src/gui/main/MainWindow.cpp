@@ -6,6 +6,7 @@
 #include "commands/AppellationCommands.h"
 #include "commands/DocumentCommands.h"
 #include "commands/InterchangeCommands.h"
+#include "commands/PrintCommands.h"
 #include "commands/ProducerCommands.h"
 #include "commands/WineCommands.h"
 #include "desktop/WindowRoutines.h"
@@ -17,8 +18,12 @@
 #include "settings/TQelRegistryEnhanced.h"
 #include "text/TextRoutines.h"
 #include "update/UpdateCommands.h"
+#include "views/ListViewColumns.h"
 #include "views/RecentFilesMenu.h"
 #include "views/TQelListView.h"
+#include "views/TableFilterBar.h"
+#include "views/TablePage.h"
+#include "views/WineRowLegend.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -52,6 +57,9 @@ const QString kPlacement = QStringLiteral("FormInfo\\Main Window");
 
 constexpr std::array<CellarTableKind, 3> kTableKinds = {
     CellarTableKind::Wines, CellarTableKind::Producers, CellarTableKind::Appellations};
+// The names under "Columns" of each table's column layout in the settings store.
+const std::array<QString, 3> kColumnSettings = {
+    QStringLiteral("Wines"), QStringLiteral("Producers"), QStringLiteral("Appellations")};
 
 // The date and number formats of the program: the user's locale, with "-" dates in year-month-
 // day order, ":" times and a blank as thousands separator.
@@ -107,12 +115,9 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent) : QMainWin
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
-    m_pages->addTab(CreateListView(CellarTableKind::Wines, QStringLiteral("QelListView1")),
-                    tr("Wines"));
-    m_pages->addTab(CreateListView(CellarTableKind::Producers, QStringLiteral("QelListView2")),
-                    tr("Producers"));
-    m_pages->addTab(CreateListView(CellarTableKind::Appellations, QStringLiteral("QelListView3")),
-                    tr("Appellations"));
+    AddTablePage(CellarTableKind::Wines, QStringLiteral("1"), tr("Wines"));
+    AddTablePage(CellarTableKind::Producers, QStringLiteral("2"), tr("Producers"));
+    AddTablePage(CellarTableKind::Appellations, QStringLiteral("3"), tr("Appellations"));
     m_progressBar = new QProgressBar(this);
     m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
     m_progressBar->setFixedHeight(16);
@@ -129,6 +134,10 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent) : QMainWin
     m_statusLabel = new QLabel(this);
     m_statusLabel->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->addWidget(m_statusLabel, 1);
+    // What the colours of the wine rows mean, beside the counts and in their tooltip.
+    m_legend = new WineRowLegend(this);
+    statusBar()->addPermanentWidget(m_legend);
+    m_statusLabel->setToolTip(WineRowLegend::Explanation());
     m_openHistory = new RecentFilesMenu(QStringLiteral("OpenPopupMenu"), this);
     m_importHistory = new RecentFilesMenu(QStringLiteral("ImportPopupMenu"), this);
 
@@ -136,6 +145,10 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent) : QMainWin
     ConnectActions();
     CreateMenusAndToolBar();
     connect(m_pages, &QTabWidget::currentChanged, this, &MainWindow::UpdateActionStates);
+    connect(m_pages, &QTabWidget::currentChanged, this, [this] {
+        if (!m_destroyed)
+            m_legend->setVisible(ActivePage() == CellarTableKind::Wines);
+    });
     resize(922, 615);
     FormCreate();
     UpdateActionStates();
@@ -144,6 +157,13 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent) : QMainWin
 MainWindow::~MainWindow() {
     FormDestroy();
     m_analysis.reset(); // its window is a child of this one
+}
+
+void MainWindow::AddTablePage(CellarTableKind kind, const QString &suffix, const QString &title) {
+    auto *page =
+        new TablePage(CreateListView(kind, QStringLiteral("QelListView") + suffix), suffix, this);
+    m_tablePages[size_t(kind)] = page;
+    m_pages->addTab(page, title);
 }
 
 TQelListView *MainWindow::CreateListView(CellarTableKind kind, const QString &name) {
@@ -191,6 +211,7 @@ void MainWindow::CreateCommands() {
     m_appellationCommands =
         new AppellationCommands(context, *ListView(CellarTableKind::Appellations), m_remembered);
     m_tableCommands = {m_wineCommands, m_producerCommands, m_appellationCommands};
+    m_print = std::make_unique<PrintCommands>(context, m_views);
     m_optionsCommands = std::make_unique<OptionsCommands>(context, *m_settings, m_folders,
                                                           [this] { ActivateOptions(); });
     m_about = CreateMainAboutDialog(
@@ -215,9 +236,11 @@ void MainWindow::ConnectActions() {
             [this] { m_interchange->ImportToolButtonClick(); });
     connect(a.exportList, &QAction::triggered, this,
             [this] { m_interchange->ExportToolButtonClick(); });
+    connect(a.print, &QAction::triggered, this, [this] { m_print->PrintTable(); });
+    connect(a.exportPdf, &QAction::triggered, this, [this] { m_print->ExportPdf(); });
     connect(a.exit, &QAction::triggered, this, &QWidget::close);
     // Undone back to the tables as saved or opened, there is nothing to save; every other step
-    // leaves something to save. Commands set the mark themselves, as they always do.
+    // leaves something to save. Commands set the mark themselves.
     connect(a.undo, &QAction::triggered, this, [this] {
         m_undo.Undo();
         SetModified(!m_undo.IsClean());
@@ -229,6 +252,15 @@ void MainWindow::ConnectActions() {
         UpdateStatusBar();
     });
     connect(&m_undo, &CellarUndoStack::Changed, this, &MainWindow::UpdateActionStates);
+    connect(a.readyToDrink, &QAction::triggered, this, [this](bool only) {
+        ShowPage(CellarTableKind::Wines);
+        ListView(CellarTableKind::Wines)->SetReadyToDrinkOnly(only);
+    });
+    connect(a.resetColumns, &QAction::triggered, this,
+            [this] { GetActiveQelListView()->Columns().Reset(); });
+    for (TQelListView *view : m_views)
+        view->Columns().SetResetAction(a.resetColumns);
+    Page(CellarTableKind::Wines)->FilterBar()->AddAction(a.readyToDrink);
     connect(a.find, &QAction::triggered, this, &MainWindow::FindToolButtonClick);
     connect(a.sort, &QAction::triggered, this, &MainWindow::SortToolButtonClick);
     connect(a.statistics, &QAction::triggered, this,
@@ -255,10 +287,17 @@ void MainWindow::CreateMenusAndToolBar() {
     file->addSeparator();
     file->addActions({a.import, a.exportList});
     file->addSeparator();
+    file->addActions({a.print, a.exportPdf});
+    file->addSeparator();
     file->addAction(a.exit);
 
     QMenu *edit = menuBar()->addMenu(tr("&Edit"));
     edit->addActions({a.undo, a.redo});
+
+    QMenu *view = menuBar()->addMenu(tr("&View"));
+    view->addAction(a.readyToDrink);
+    view->addSeparator();
+    view->addAction(a.resetColumns);
 
     QMenu *tools = menuBar()->addMenu(tr("&Tools"));
     tools->addAction(a.find);
@@ -316,6 +355,8 @@ void MainWindow::FormCreate() {
     if (const auto entries = m_settings->GetMenu(kImportHistory))
         m_importHistory->SetEntries(*entries);
     m_folders = LoadProgramFolders(*m_settings, m_folders.programFolder);
+    for (const CellarTableKind kind : kTableKinds)
+        ListView(kind)->Columns().Restore(*m_settings, kColumnSettings[size_t(kind)]);
 
     const QScreen *screen = QApplication::primaryScreen();
     const QSize screenSize = screen ? screen->size() : QSize(1024, 768);
@@ -392,7 +433,7 @@ void MainWindow::ShowPage(CellarTableKind kind) {
 
 void MainWindow::ShowRow(CellarTableKind kind, int row) {
     ShowPage(kind);
-    ListView(kind)->SelectRow(row);
+    ListView(kind)->RevealRow(row);
     UpdateStatusBar();
 }
 
@@ -486,6 +527,12 @@ void MainWindow::UpdateActionStates() {
     for (QAction *action : {a.saveAs, a.exportList, a.find, a.checkConsistency, a.sort})
         action->setEnabled(idle && pageRows);
     a.statistics->setEnabled(idle && m_cellar.Wines().RowCount() > 0);
+    const bool rowsShown = GetActiveQelListView()->ShownRowCount() > 0;
+    for (QAction *action : {a.print, a.exportPdf})
+        action->setEnabled(idle && rowsShown);
+    a.readyToDrink->setEnabled(idle);
+    a.readyToDrink->setChecked(ListView(CellarTableKind::Wines)->ReadyToDrinkOnly());
+    a.resetColumns->setEnabled(idle);
 
     for (const CellarTableKind kind : kTableKinds) {
         const TableActions &t = Commands(kind).Actions();
@@ -511,6 +558,8 @@ void MainWindow::UpdateActionStates() {
     setAcceptDrops(idle);
     for (TQelListView *view : m_views)
         view->header()->setSectionsClickable(idle);
+    for (TablePage *page : m_tablePages)
+        page->FilterBar()->setEnabled(idle);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent *event) {
@@ -596,6 +645,8 @@ void MainWindow::closeEvent(QCloseEvent *event) {
     m_settings->SetMenu(kImportHistory, m_importHistory->Entries());
     m_settings->SetMenu(kOpenHistory, m_openHistory->Entries());
     m_settings->SetFormInfo(kPlacement, PlacementOf(*this));
+    for (const CellarTableKind kind : kTableKinds)
+        ListView(kind)->Columns().Store(*m_settings, kColumnSettings[size_t(kind)]);
     event->accept();
 }
 

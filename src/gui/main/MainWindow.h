@@ -20,6 +20,7 @@ class AppellationCommands;
 class DocumentCommands;
 class InterchangeCommands;
 class OptionsCommands;
+class PrintCommands;
 class ProducerCommands;
 class Prompter;
 class QLabel;
@@ -32,8 +33,10 @@ class TableCommands;
 class TQelAboutDialog;
 class TQelListView;
 class TQelRegistryEnhanced;
+class TablePage;
 class UpdateCommands;
 class WineCommands;
+class WineRowLegend;
 
 // What the window is built with; tests give an in-memory settings store and a scripted prompter.
 struct MainWindowSetup {
@@ -66,8 +69,10 @@ public:
     // The program's date and number formats (the decimal separator of percentages).
     const CellFormatSettings &FormatSettings() const { return m_sorter.FormatSettings(); }
     TQelListView *ListView(CellarTableKind kind) const { return m_views[size_t(kind)]; }
+    TablePage *Page(CellarTableKind kind) const { return m_tablePages[size_t(kind)]; }
     TQelListView *GetActiveQelListView() const;
     RecentFilesMenu &RecentDocuments() const { return *m_openHistory; }
+    const PrintCommands &Printing() const { return *m_print; }
     RecentFilesMenu &RecentImports() const { return *m_importHistory; }
     QString StatusText() const;
 
@@ -103,6 +108,8 @@ private:
     void ConnectActions();
     void CreateMenusAndToolBar();
     TQelListView *CreateListView(CellarTableKind kind, const QString &name);
+    // The page of a table: its quick filter above its view.
+    void AddTablePage(CellarTableKind kind, const QString &suffix, const QString &title);
     TableCommands &Commands(CellarTableKind kind) const { return *m_tableCommands[size_t(kind)]; }
     // The only place where commands are enabled or disabled: every state follows from the page,
     // the rows, the selections, the modified mark and the processing mark.
@@ -140,6 +147,8 @@ private:
     MainActions m_actions;
     QTabWidget *m_pages = nullptr;
     std::array<TQelListView *, 3> m_views = {};
+    std::array<TablePage *, 3> m_tablePages = {};
+    WineRowLegend *m_legend = nullptr;
     QToolBar *m_toolBar = nullptr;
     QLabel *m_statusLabel = nullptr;
     QProgressBar *m_progressBar = nullptr;
@@ -151,6 +160,7 @@ private:
     std::unique_ptr<AnalysisCommands> m_analysis;
     std::unique_ptr<UpdateCommands> m_update;
     std::unique_ptr<OptionsCommands> m_optionsCommands;
+    std::unique_ptr<PrintCommands> m_print;
     TQelAboutDialog *m_about = nullptr;
     WineCommands *m_wineCommands = nullptr;
     ProducerCommands *m_producerCommands = nullptr;

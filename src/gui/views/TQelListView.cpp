@@ -4,6 +4,7 @@
 #include "dialogs/Prompter.h"
 #include "views/CellarTableModel.h"
 #include "views/FindDialog.h"
+#include "views/ListViewColumns.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -13,7 +14,7 @@
 TQelListView::TQelListView(CellarTable &table, const CellarSorter &sorter, Prompter &prompter,
                            QWidget *parent)
     : QTreeView(parent), m_table(table), m_sorter(sorter), m_prompter(prompter),
-      m_model(new CellarTableModel(table, this)) {
+      m_model(new CellarTableModel(table, this)), m_columns(nullptr) {
     setModel(m_model);
     setRootIsDecorated(false);
     setUniformRowHeights(true);
@@ -23,12 +24,13 @@ TQelListView::TQelListView(CellarTable &table, const CellarSorter &sorter, Promp
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSortingEnabled(false); // the view sorts the table itself, never through a proxy
     header()->setSectionsClickable(true);
-    header()->setSectionsMovable(false);
     header()->setSortIndicatorShown(false);
-    const auto &columns = table.Columns();
-    for (int column = 0; column < columns.size(); ++column)
-        header()->resizeSection(column, columns.at(column).width);
+    QList<int> widths;
+    for (const CellarColumn &column : table.Columns())
+        widths.append(column.width);
+    m_columns = new ListViewColumns(*header(), widths);
     connect(header(), &QHeaderView::sectionClicked, this, &TQelListView::HeaderClicked);
+    connect(m_model, &CellarTableModel::FilterChanged, this, &TQelListView::FilterChanged);
     // Sorts started elsewhere (after an open or an edit) move the arrow too.
     connect(&table, &CellarTable::Reordered, this, &TQelListView::ShowSortArrow);
     connect(&table, &CellarTable::BulkUpdateEnded, this, &TQelListView::ShowSortArrow);
@@ -75,6 +77,49 @@ void TQelListView::Find() {
     m_findDialog->activateWindow();
 }
 
+void TQelListView::SetFindOptions(const FindOptions &options) {
+    m_findOptions = options;
+    m_model->SetFindOptions(options);
+}
+
+QString TQelListView::FilterText() const {
+    return m_model->FilterText();
+}
+
+void TQelListView::SetFilterText(const QString &text) {
+    m_model->SetFilterText(text);
+}
+
+bool TQelListView::ReadyToDrinkOnly() const {
+    return m_model->ReadyToDrinkOnly();
+}
+
+void TQelListView::SetReadyToDrinkOnly(bool only) {
+    m_model->SetReadyToDrinkOnly(only);
+}
+
+bool TQelListView::IsFiltered() const {
+    return m_model->IsFiltered();
+}
+
+void TQelListView::ClearFilter() {
+    m_model->SetReadyToDrinkOnly(false);
+    m_model->SetFilterText(QString());
+}
+
+QList<int> TQelListView::ShownRows() const {
+    QList<int> rows;
+    const int count = m_model->rowCount();
+    rows.reserve(count);
+    for (int row = 0; row < count; ++row)
+        rows.append(m_model->TableRow(row));
+    return rows;
+}
+
+int TQelListView::ShownRowCount() const {
+    return m_model->rowCount();
+}
+
 void TQelListView::FindNext() {
     if (m_findDialog && !m_findDialog->Text().isEmpty())
         Search();
@@ -98,7 +143,16 @@ void TQelListView::FindRefresh() {
 
 void TQelListView::Search() {
     const QString text = m_findDialog ? m_findDialog->Text() : QString();
-    const int row = FindRow(m_table, m_findStart, text, m_findOptions, m_customFind);
+    // Only the rows shown are searched: a hidden match could not be selected.
+    int row = -1;
+    for (int shown = m_model->ModelRowAtOrAfter(m_findStart); shown < m_model->rowCount();
+         ++shown) {
+        const int candidate = m_model->TableRow(shown);
+        if (RowMatches(m_table, candidate, text, m_findOptions, m_customFind)) {
+            row = candidate;
+            break;
+        }
+    }
     if (m_findDialog)
         m_findDialog->hide(); // kept for F3, which searches again with its text
     if (row >= 0) {
@@ -123,15 +177,16 @@ QList<int> TQelListView::SelectedRows() const {
         return rows;
     // The ranges of the selection, marked row by row: selectedRows() would test every row
     // against every range, which a scattered selection of a large table makes very slow.
-    std::vector<char> selected(size_t(m_table.RowCount()), 0);
+    const int shown = m_model->rowCount();
+    std::vector<char> selected(size_t(shown), 0);
     for (const QItemSelectionRange &range : selectionModel()->selection()) {
-        for (int row = qMax(0, range.top()); row <= range.bottom() && row < m_table.RowCount();
-             ++row)
+        for (int row = qMax(0, range.top()); row <= range.bottom() && row < shown; ++row)
             selected[size_t(row)] = 1;
     }
-    for (int row = 0; row < int(selected.size()); ++row) {
+    // The filter keeps table order, so the rows come out in display order and ascending.
+    for (int row = 0; row < shown; ++row) {
         if (selected[size_t(row)])
-            rows.append(row);
+            rows.append(m_model->TableRow(row));
     }
     return rows;
 }
@@ -147,7 +202,7 @@ int TQelListView::SelectedRowCountUpTo(int limit) const {
     QList<int> rows; // distinct rows seen, at most limit of them
     for (const QItemSelectionRange &range : selectionModel()->selection()) {
         for (int row = qMax(0, range.top());
-             row <= range.bottom() && row < m_table.RowCount() && rows.size() < limit; ++row) {
+             row <= range.bottom() && row < m_model->rowCount() && rows.size() < limit; ++row) {
             if (!rows.contains(row))
                 rows.append(row);
         }
@@ -159,12 +214,19 @@ int TQelListView::SelectedRowCountUpTo(int limit) const {
 
 void TQelListView::SelectRow(int row) {
     clearSelection();
-    if (row < 0 || row >= m_table.RowCount())
+    const int shown = m_model->ModelRow(row);
+    if (shown < 0)
         return;
-    const QModelIndex index = m_model->index(row, 0);
+    const QModelIndex index = m_model->index(shown, 0);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
                                                  QItemSelectionModel::Rows);
     scrollTo(index, QAbstractItemView::EnsureVisible);
+}
+
+void TQelListView::RevealRow(int row) {
+    if (row >= 0 && row < m_table.RowCount() && m_model->ModelRow(row) < 0)
+        ClearFilter();
+    SelectRow(row);
 }
 
 void TQelListView::SortAsIsShowing(int row) {
@@ -174,10 +236,11 @@ void TQelListView::SortAsIsShowing(int row) {
 }
 
 void TQelListView::SelectRowAfterRemoval(const QList<int> &removedRows) {
-    if (removedRows.isEmpty())
+    if (removedRows.isEmpty() || m_model->rowCount() == 0)
         return;
-    SelectRow(
-        qMin(*std::min_element(removedRows.begin(), removedRows.end()), m_table.RowCount() - 1));
+    const int first = *std::min_element(removedRows.begin(), removedRows.end());
+    const int shown = qMin(m_model->ModelRowAtOrAfter(first), m_model->rowCount() - 1);
+    SelectRow(m_model->TableRow(shown));
 }
 
 void TQelListView::keyPressEvent(QKeyEvent *event) {

@@ -8,12 +8,17 @@
 
 class CellarTable;
 class CellarTableModel;
+class ListViewColumns;
 #include "views/FindDialog.h"
 class Prompter;
 
 // The report view of a table: sorts on a header click with the direction arrow, repeats the
 // last sort, and searches all cells from the Find dialog. Sorting reorders the table's rows
 // themselves, so what is saved or exported follows what the user sees.
+//
+// A quick filter may hide rows; everything the view's callers see is in table rows (the
+// selected rows, the row to select), and only the rows shown can be selected or found. The
+// user arranges the columns through the header (ListViewColumns).
 class TQelListView : public QTreeView {
     Q_OBJECT
 public:
@@ -22,6 +27,18 @@ public:
 
     CellarTable &Table() const { return m_table; }
     CellarTableModel *TableModel() const { return m_model; }
+    ListViewColumns &Columns() const { return *m_columns; }
+
+    // The quick filter, and the ready-to-drink condition of the Wines table.
+    QString FilterText() const;
+    void SetFilterText(const QString &text);
+    bool ReadyToDrinkOnly() const;
+    void SetReadyToDrinkOnly(bool only);
+    bool IsFiltered() const;
+    void ClearFilter();
+    // The table rows shown, in display order, and how many.
+    QList<int> ShownRows() const;
+    int ShownRowCount() const;
 
     void Sort(int column, bool ascending);
     void SortAsIs();
@@ -32,7 +49,7 @@ public:
     FindDialog *CurrentFindDialog() const { return m_findDialog; }
 
     FindOptions Options() const { return m_findOptions; }
-    void SetFindOptions(const FindOptions &options) { m_findOptions = options; }
+    void SetFindOptions(const FindOptions &options);
     void SetOnCustomFind(CustomFind customFind) { m_customFind = std::move(customFind); }
 
     // Selected rows in display order; the first selected row or -1.
@@ -40,12 +57,16 @@ public:
     int FirstSelectedRow() const;
     // The number of selected rows, counted no further than limit: cheap on any table.
     int SelectedRowCountUpTo(int limit) const;
+    // Selects a table row alone and scrolls to it; nothing is selected when the row is hidden.
     void SelectRow(int row);
+    // Selects the row, clearing the filter first when it hides the row.
+    void RevealRow(int row);
     // Selects the row alone, repeats the last sort and scrolls to where the row went: how a row
     // that was just added or changed is shown.
     void SortAsIsShowing(int row);
     // After rows were removed: selects the row that now stands where the first removed one
-    // stood, else the last row; nothing when no row was removed or none is left.
+    // stood (the next one shown), else the last row shown; nothing when no row was removed or
+    // none is left.
     void SelectRowAfterRemoval(const QList<int> &removedRows);
 
 signals:
@@ -56,6 +77,8 @@ signals:
     // A double-click anywhere in the view: on a row, below the rows or on an empty table.
     void DoubleClicked();
     void KeyPressed(QKeyEvent *event);
+    // The filter's text or the ready-to-drink condition changed.
+    void FilterChanged();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -71,6 +94,7 @@ private:
     const CellarSorter &m_sorter;
     Prompter &m_prompter;
     CellarTableModel *m_model;
+    ListViewColumns *m_columns;
     QPointer<FindDialog> m_findDialog;
     FindOptions m_findOptions;
     CustomFind m_customFind;
