@@ -2,7 +2,8 @@
 # Fuzzes the parsers with libFuzzer under AddressSanitizer and UBSan, each target for the given
 # number of seconds (default 60), all targets unless some are named:
 #
-#   scripts/fuzz.sh [SECONDS] [CellarDocument DefFile ShellLink SettingsFile TextFile ...]
+#   scripts/fuzz.sh [SECONDS] [CellarDocument DefFile ShellLink SettingsFile TextFile CsvFile
+#                              UpdateList ...]
 #
 # Builds with clang in build-fuzz/ (CUVARIUM_FUZZ_BUILD_DIR), installing clang and its fuzzer
 # runtime first when they are missing. The corpus grows in build-fuzz/corpus/<target>, seeded
@@ -16,7 +17,7 @@ seconds="${1:-60}"
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(CellarDocument DefFile ShellLink SettingsFile TextFile)
+    targets=(CellarDocument DefFile ShellLink SettingsFile TextFile CsvFile UpdateList)
 fi
 
 "$root/scripts/install-deps.sh"
@@ -40,6 +41,7 @@ declare -A seeds=(
     [ShellLink]="$root/tests/fixtures/lnk"
     [SettingsFile]="$root/tests/fixtures/settings"
     [TextFile]="$root/data"
+    [CsvFile]="$root/tests/fixtures/csv"
 )
 # The DEF round trip writes and reads files for every input: small inputs keep it at thousands of
 # runs a minute, and its line-by-line logic needs no more.
