@@ -7,6 +7,8 @@ packages=(
     build-essential cmake ninja-build pkg-config python3
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl1-mesa-dev libpugixml-dev
     qt6-qpa-plugins fonts-dejavu-core
+    # the formatting check of the test command
+    clang-format
     # HTTPS of the update check: Qt's OpenSSL backend (in libqt6network6) loads libssl3 and
     # verifies servers against the system's trust store.
     libssl3 ca-certificates

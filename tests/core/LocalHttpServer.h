@@ -14,8 +14,8 @@
 #include <QSslSocket>
 #include <QStringList>
 #include <QTcpServer>
-#include <QTest>
 #include <QTcpSocket>
+#include <QTest>
 #include <QUrl>
 
 #include <memory>

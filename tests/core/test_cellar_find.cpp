@@ -21,15 +21,24 @@ void TestCellarFind::folding_data() {
     QTest::addColumn<bool>("caseSensitive");
     QTest::addColumn<bool>("ignoreAccents");
     QTest::addColumn<bool>("found");
-    QTest::newRow("accents ignored") << "cote" << "Côte de Nuits" << false << true << true;
-    QTest::newRow("upper case") << "COTE" << "Côte de Nuits" << false << true << true;
-    QTest::newRow("accents kept") << "côte" << "CÔTE" << false << false << false;
-    QTest::newRow("case sensitive") << "cote" << "COTE" << true << true << false;
-    QTest::newRow("apostrophes") << "l'ermite" << "L\u2019Ermite" << false << true << true;
-    QTest::newRow("acute accent sign") << "d'or" << "d\u00B4Or" << false << true << true;
-    QTest::newRow("i grave keeps its accent") << "li" << "lì" << false << true << false;
-    QTest::newRow("only A to Z fold case") << "émile" << "Émile" << false << false << false;
-    QTest::newRow("substring of any cell") << "nuit" << "Côte de Nuits" << false << true << true;
+    QTest::newRow("accents ignored") << "cote"
+                                     << "Côte de Nuits" << false << true << true;
+    QTest::newRow("upper case") << "COTE"
+                                << "Côte de Nuits" << false << true << true;
+    QTest::newRow("accents kept") << "côte"
+                                  << "CÔTE" << false << false << false;
+    QTest::newRow("case sensitive") << "cote"
+                                    << "COTE" << true << true << false;
+    QTest::newRow("apostrophes") << "l'ermite"
+                                 << "L\u2019Ermite" << false << true << true;
+    QTest::newRow("acute accent sign") << "d'or"
+                                       << "d\u00B4Or" << false << true << true;
+    QTest::newRow("i grave keeps its accent") << "li"
+                                              << "lì" << false << true << false;
+    QTest::newRow("only A to Z fold case") << "émile"
+                                           << "Émile" << false << false << false;
+    QTest::newRow("substring of any cell") << "nuit"
+                                           << "Côte de Nuits" << false << true << true;
 }
 
 void TestCellarFind::folding() {
@@ -69,14 +78,22 @@ void TestCellarFind::wineColours_data() {
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<QString>("drinkBy");
     QTest::addColumn<int>("colour");
-    QTest::newRow("none left") << "0" << "2020" << int(WineRowColour::Disabled);
-    QTest::newRow("this year") << "3" << "2026" << int(WineRowColour::Highlight);
-    QTest::newRow("past year") << "3" << "2001" << int(WineRowColour::Highlight);
-    QTest::newRow("later year") << "3" << "2030" << int(WineRowColour::Normal);
-    QTest::newRow("empty") << "3" << "" << int(WineRowColour::Black);
-    QTest::newRow("not a year") << "3" << "soon" << int(WineRowColour::Black);
-    QTest::newRow("huge year") << "3" << "99999999999999999999" << int(WineRowColour::Normal);
-    QTest::newRow("quantity 00") << "00" << "2001" << int(WineRowColour::Highlight);
+    QTest::newRow("none left") << "0"
+                               << "2020" << int(WineRowColour::Disabled);
+    QTest::newRow("this year") << "3"
+                               << "2026" << int(WineRowColour::Highlight);
+    QTest::newRow("past year") << "3"
+                               << "2001" << int(WineRowColour::Highlight);
+    QTest::newRow("later year") << "3"
+                                << "2030" << int(WineRowColour::Normal);
+    QTest::newRow("empty") << "3"
+                           << "" << int(WineRowColour::Black);
+    QTest::newRow("not a year") << "3"
+                                << "soon" << int(WineRowColour::Black);
+    QTest::newRow("huge year") << "3"
+                               << "99999999999999999999" << int(WineRowColour::Normal);
+    QTest::newRow("quantity 00") << "00"
+                                 << "2001" << int(WineRowColour::Highlight);
 }
 
 void TestCellarFind::wineColours() {

@@ -114,8 +114,8 @@ void TestCellarTable::indexAgreesWithScan() {
         } else if (action < 80) {
             table.SetRowCells(int(random.bounded(table.RowCount())), {key});
         } else if (action < 90) {
-            table.RemoveRows({int(random.bounded(table.RowCount())),
-                              int(random.bounded(table.RowCount()))});
+            table.RemoveRows(
+                {int(random.bounded(table.RowCount())), int(random.bounded(table.RowCount()))});
         } else if (action < 98) {
             QList<int> order(table.RowCount());
             std::iota(order.begin(), order.end(), 0);
@@ -132,10 +132,14 @@ void TestCellarTable::indexAgreesWithScan() {
 void TestCellarTable::addProducerAndAppellation_data() {
     QTest::addColumn<QString>("region");
     QTest::addColumn<QString>("producerRegion");
-    QTest::newRow("region and sub-region") << "Bourgogne/Chablis" << "Bourgogne";
-    QTest::newRow("region alone") << "Toscana" << "Toscana";
-    QTest::newRow("empty region") << "" << "";
-    QTest::newRow("two slashes") << "A/B/C" << "A";
+    QTest::newRow("region and sub-region") << "Bourgogne/Chablis"
+                                           << "Bourgogne";
+    QTest::newRow("region alone") << "Toscana"
+                                  << "Toscana";
+    QTest::newRow("empty region") << ""
+                                  << "";
+    QTest::newRow("two slashes") << "A/B/C"
+                                 << "A";
 }
 
 void TestCellarTable::addProducerAndAppellation() {

@@ -145,7 +145,7 @@ void TestDefFile::importLines() {
     QVERIFY(!result.stopped);
     QCOMPARE(Dump(cellar.Appellations()), after);
     QCOMPARE(result.changed, after != before); // what the modified mark follows
-    QVERIFY(cellar.AppellationsChanged()); // also when nothing was imported
+    QVERIFY(cellar.AppellationsChanged());     // also when nothing was imported
     QCOMPARE(cellar.Wines().RowCount() + cellar.Producers().RowCount(), 0);
     QVERIFY(!cellar.Appellations().IsUpdating());
 }

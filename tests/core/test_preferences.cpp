@@ -95,9 +95,9 @@ void TestPreferences::missingReferenceListKeepsTheRest() {
     store.registry.SetValue("Options\\RecentlyUsedFileList", 9);
     store.registry.SetValue("Options\\ProxyAddress", QStringLiteral("kept"));
     Preferences preferences;
-    const PreferencesLoadResult result = LoadOptionsFromRegistry(
-        preferences, store.registry, {"/none/Countries.def", "/none/GrapeVarieties.def"},
-        SystemProxy());
+    const PreferencesLoadResult result =
+        LoadOptionsFromRegistry(preferences, store.registry,
+                                {"/none/Countries.def", "/none/GrapeVarieties.def"}, SystemProxy());
     QVERIFY(!result.ok);
     QVERIFY(result.message.contains("Countries.def"));
     QCOMPARE(preferences.Countries.items.size(), 235); // the built-in items stay
@@ -110,13 +110,27 @@ void TestPreferences::proxyText_data() {
     QTest::addColumn<QString>("server");
     QTest::addColumn<QString>("address");
     QTest::addColumn<int>("port");
-    QTest::newRow("per protocol") << "https" << "http=web:80;https=secure:8443" << "secure" << 8443;
-    QTest::newRow("blank separated") << "http" << "http=web:81 https=secure:8443" << "web" << 81;
-    QTest::newRow("one for all") << "ftp" << "proxy:3128" << "proxy" << 3128;
-    QTest::newRow("unknown protocol is http") << "gopher" << "http=web:82;ftp=f:21" << "web" << 82;
-    QTest::newRow("no port") << "http" << "proxy" << "" << 80;
-    QTest::newRow("port not a number") << "http" << "proxy:abc" << "proxy" << 0;
-    QTest::newRow("upper case protocol") << "HTTPS" << "https=s:1" << "s" << 1;
+    QTest::newRow("per protocol") << "https"
+                                  << "http=web:80;https=secure:8443"
+                                  << "secure" << 8443;
+    QTest::newRow("blank separated") << "http"
+                                     << "http=web:81 https=secure:8443"
+                                     << "web" << 81;
+    QTest::newRow("one for all") << "ftp"
+                                 << "proxy:3128"
+                                 << "proxy" << 3128;
+    QTest::newRow("unknown protocol is http") << "gopher"
+                                              << "http=web:82;ftp=f:21"
+                                              << "web" << 82;
+    QTest::newRow("no port") << "http"
+                             << "proxy"
+                             << "" << 80;
+    QTest::newRow("port not a number") << "http"
+                                       << "proxy:abc"
+                                       << "proxy" << 0;
+    QTest::newRow("upper case protocol") << "HTTPS"
+                                         << "https=s:1"
+                                         << "s" << 1;
 }
 
 void TestPreferences::proxyText() {

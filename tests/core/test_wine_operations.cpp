@@ -60,9 +60,9 @@ void TestWineOperations::modifyMovesReferences() {
     AddWineRow(cellar, Wine("A", "X"), on);
     ModifyWineRow(cellar, row, Wine("B", "X"), on);
     QCOMPARE(cellar.Producers().RowCount(), 2);
-    QCOMPARE(cellar.Producers().ReferenceCount(0), 1); // A: one wine left
-    QCOMPARE(cellar.Producers().ReferenceCount(1), 1); // B: added with its wine
-    QCOMPARE(cellar.Appellations().ReferenceCount(0), 2); // unchanged name, unchanged count
+    QCOMPARE(cellar.Producers().ReferenceCount(0), 1);       // A: one wine left
+    QCOMPARE(cellar.Producers().ReferenceCount(1), 1);       // B: added with its wine
+    QCOMPARE(cellar.Appellations().ReferenceCount(0), 2);    // unchanged name, unchanged count
     ModifyWineRow(cellar, row, Wine("B", "X", "Cuvée"), on); // no change of names
     QCOMPARE(cellar.Producers().ReferenceCount(1), 1);
     QCOMPARE(cellar.Wines().Cell(row, WineColumn::Cuvee), QStringLiteral("Cuvée"));

@@ -17,8 +17,8 @@ public:
     QQueue<bool> yesNoAnswers;
     QQueue<Answer> yesNoCancelAnswers; // answers of AskYesNoCancel; No when the queue is empty //
                                        // answers of AskYesNo; No when the queue is empty
-    QQueue<QString> fileAnswers;  // paths chosen in file dialogs; cancel when empty
-    QQueue<bool> checkBoxAnswers; // ticks of warning check boxes; unticked when empty
+    QQueue<QString> fileAnswers;       // paths chosen in file dialogs; cancel when empty
+    QQueue<bool> checkBoxAnswers;      // ticks of warning check boxes; unticked when empty
     QList<FileDialogRequest> fileRequests;
     // Fills and answers the program's own modal dialogs (editors, pickers); Cancel when empty.
     std::function<int(QDialog &)> modalRunner;

@@ -43,8 +43,8 @@ QString TestPackage::Field(const QString &name) const {
 void TestPackage::dependenciesOfTheLinkedLibraries() {
     const QStringList depends = Field("Depends").split(", ");
     // From dpkg-shlibdeps, with the versions the binaries need ...
-    for (const char *library : {"libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6network6",
-                                "libc6", "libstdc++6"}) {
+    for (const char *library :
+         {"libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6network6", "libc6", "libstdc++6"}) {
         const bool found = std::any_of(depends.begin(), depends.end(), [&](const QString &entry) {
             return entry.startsWith(QString(library) + " (>= ");
         });

@@ -19,9 +19,26 @@ const QList<CellarColumn> &CellarColumns(CellarTableKind kind);
 // Column indexes of the Wines table, used wherever a wine cell is read by meaning.
 namespace WineColumn {
 enum : int {
-    Producer, Cuvee, Appellation, Region, Country, Vintage, Color, GrapeVarieties, Quantity,
-    Volume, ClosureType, DatePurchased, LocationPurchased, DateOpened, Rating, DrinkBy, Sweetness,
-    AlcoholContent, Notes, Count
+    Producer,
+    Cuvee,
+    Appellation,
+    Region,
+    Country,
+    Vintage,
+    Color,
+    GrapeVarieties,
+    Quantity,
+    Volume,
+    ClosureType,
+    DatePurchased,
+    LocationPurchased,
+    DateOpened,
+    Rating,
+    DrinkBy,
+    Sweetness,
+    AlcoholContent,
+    Notes,
+    Count
 };
 }
 

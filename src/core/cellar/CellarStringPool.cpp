@@ -1,6 +1,8 @@
 #include "CellarStringPool.h"
 
-CellarStringPool::CellarStringPool() { Clear(); }
+CellarStringPool::CellarStringPool() {
+    Clear();
+}
 
 CellarStringPool::Id CellarStringPool::Intern(const QString &text) {
     if (text.isEmpty())

@@ -64,13 +64,13 @@ MainActions CreateMainActions(QWidget &window) {
     a.sort = NewAction(window, "SortToolButton", tr("S&ort"), tr("Sort"), "view-sort-ascending");
     a.statistics = NewAction(window, "StatisticsToolButton", tr("S&tatistics..."), tr("Statistics"),
                              "office-chart-bar");
-    a.readyToDrink = NewAction(window, "ReadyToDrink1", tr("&Ready to Drink"),
-                               tr("Ready to Drink"), "view-filter");
+    a.readyToDrink = NewAction(window, "ReadyToDrink1", tr("&Ready to Drink"), tr("Ready to Drink"),
+                               "view-filter");
     a.readyToDrink->setCheckable(true);
     a.readyToDrink->setToolTip(
         tr("Show only the wines with bottles left whose Drink By year has come"));
-    a.resetColumns = NewAction(window, "ResetColumns1", tr("Reset &Columns"), tr("Reset Columns"),
-                               "edit-reset");
+    a.resetColumns =
+        NewAction(window, "ResetColumns1", tr("Reset &Columns"), tr("Reset Columns"), "edit-reset");
     a.options = NewAction(window, "OptionsToolButton", tr("O&ptions..."), tr("Options"),
                           "preferences-system");
     a.releaseNotes = NewAction(window, "ReleaseNotes1", tr("&Release Notes"), tr("Release Notes"),
