@@ -1,7 +1,8 @@
 #include "FilterBench.h"
 
+#include "BenchPrompter.h"
+
 #include "cellar/TableRowFilter.h"
-#include "dialogs/Prompter.h"
 #include "main/MainWindow.h"
 #include "settings/MemoryRegistryBackend.h"
 #include "settings/TQelRegistryEnhanced.h"
@@ -20,23 +21,6 @@
 
 namespace {
 
-// Opens the file it is given and answers nothing else.
-class OpeningPrompter : public Prompter {
-public:
-    QString openPath;
-
-    bool AskYesNo(const QString &) override { return false; }
-    Answer AskYesNoCancel(const QString &) override { return Answer::No; }
-    void ShowError(const QString &text) override { qWarning("%s", qPrintable(text)); }
-    void ShowWarning(const QString &) override {}
-    void ShowInformation(const QString &) override {}
-    bool ShowWarningWithCheckBox(const QString &, const QString &) override { return false; }
-    int RunModal(QDialog &) override { return 0; }
-    void ShowMessage(const QString &, const QString &) override {}
-    FileDialogAnswer ChooseOpenFile(const FileDialogRequest &) override { return {openPath, 0}; }
-    FileDialogAnswer ChooseSaveFile(const FileDialogRequest &) override { return {}; }
-};
-
 // Runs a step and the event loop after it (layout and repaint of the view), in milliseconds.
 template <typename Step> double Timed(Step step) {
     QElapsedTimer timer;
@@ -53,7 +37,7 @@ void Keep(double &best, double value) {
 } // namespace
 
 FilterFigures MeasureFilter(const QString &file, int runs) {
-    OpeningPrompter prompter;
+    BenchPrompter prompter;
     prompter.openPath = file;
     MainWindowSetup setup;
     setup.settingsBackend = std::make_shared<MemoryRegistryBackend>();

@@ -1,7 +1,8 @@
 #include "WindowBench.h"
 
+#include "BenchPrompter.h"
+
 #include "cellar/WineOperations.h"
-#include "dialogs/Prompter.h"
 #include "main/MainWindow.h"
 #include "settings/MemoryRegistryBackend.h"
 #include "settings/TQelRegistryEnhanced.h"
@@ -16,23 +17,6 @@
 
 namespace {
 
-// Answers every question with No and every file dialog with the file to open.
-class SilentPrompter : public Prompter {
-public:
-    QString openPath;
-
-    bool AskYesNo(const QString &) override { return false; }
-    Answer AskYesNoCancel(const QString &) override { return Answer::No; }
-    void ShowError(const QString &text) override { qWarning("%s", qPrintable(text)); }
-    void ShowWarning(const QString &) override {}
-    void ShowInformation(const QString &) override {}
-    bool ShowWarningWithCheckBox(const QString &, const QString &) override { return false; }
-    int RunModal(QDialog &) override { return 0; }
-    void ShowMessage(const QString &, const QString &) override {}
-    FileDialogAnswer ChooseOpenFile(const FileDialogRequest &) override { return {openPath, 0}; }
-    FileDialogAnswer ChooseSaveFile(const FileDialogRequest &) override { return {}; }
-};
-
 double Elapsed(const QElapsedTimer &timer) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
@@ -40,7 +24,7 @@ double Elapsed(const QElapsedTimer &timer) {
 } // namespace
 
 WindowFigures MeasureWindow(const QString &file, int runs) {
-    SilentPrompter prompter;
+    BenchPrompter prompter;
     prompter.openPath = file;
     MainWindowSetup setup;
     setup.settingsBackend = std::make_shared<MemoryRegistryBackend>();

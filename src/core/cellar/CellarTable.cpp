@@ -287,13 +287,8 @@ void CellarTable::AddReference(int row, qint32 delta) {
 }
 
 void CellarTable::ResetReferenceCounts() {
-    if (m_journal && HasReferenceCounts() && !m_rowData.empty()) {
-        size_t start;
-        auto &words = m_journal->Begin(m_kind, start);
-        for (const TProducerData &data : m_rowData)
-            words.push_back(quint32(data.ReferenceCount));
-        m_journal->End(m_kind, start, CellarJournal::Op::SetAllCounts);
-    }
+    if (m_journal)
+        RecordAllCounts();
     for (TProducerData &data : m_rowData)
         data.ReferenceCount = 0;
     if (Notifying() && !m_rowData.empty()) {
@@ -303,14 +298,19 @@ void CellarTable::ResetReferenceCounts() {
     }
 }
 
+void CellarTable::RecordAllCounts() {
+    if (!HasReferenceCounts() || m_rowData.empty())
+        return;
+    size_t start;
+    auto &words = m_journal->Begin(m_kind, start);
+    for (const TProducerData &data : m_rowData)
+        words.push_back(quint32(data.ReferenceCount));
+    m_journal->End(m_kind, start, CellarJournal::Op::SetAllCounts);
+}
+
 void CellarTable::SetAllReferenceCounts(const quint32 *counts, size_t count) {
-    if (m_journal && HasReferenceCounts() && !m_rowData.empty()) {
-        size_t start;
-        auto &words = m_journal->Begin(m_kind, start);
-        for (const TProducerData &data : m_rowData)
-            words.push_back(quint32(data.ReferenceCount));
-        m_journal->End(m_kind, start, CellarJournal::Op::SetAllCounts);
-    }
+    if (m_journal)
+        RecordAllCounts();
     for (size_t row = 0; row < m_rowData.size() && row < count; ++row)
         m_rowData[row].ReferenceCount = qint32(counts[row]);
     if (Notifying()) {

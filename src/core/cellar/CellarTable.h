@@ -129,6 +129,7 @@ private:
     void NoteAppendedKey(Id key, int row);
     void RecordRemoval(const QList<int> &rows); // rows ascending
     void RecordReorder(const QList<int> &order);
+    void RecordAllCounts();
 
     CellarTableKind m_kind;
     const QList<CellarColumn> *m_columns;
