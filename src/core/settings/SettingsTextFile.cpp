@@ -47,7 +47,7 @@ QStringList SettingsTextFile::SplitLines(const QString &text) {
     return lines;
 }
 
-bool SettingsTextFile::ReadFile(const QString &path, QString *text) {
+bool SettingsTextFile::Load(const QString &path, QString *text) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -58,6 +58,6 @@ bool SettingsTextFile::ReadFile(const QString &path, QString *text) {
     return true;
 }
 
-bool SettingsTextFile::WriteFile(const QString &path, const QByteArray &bytes) {
+bool SettingsTextFile::Save(const QString &path, const QByteArray &bytes) {
     return WriteFileDurably(path, bytes, nullptr);
 }

@@ -26,7 +26,7 @@ public:
     static QStringList SplitLines(const QString &text);
 
     // Reads a whole file up to kMaxFileSize; false when it cannot be opened or is larger.
-    static bool ReadFile(const QString &path, QString *text);
+    static bool Load(const QString &path, QString *text);
     // Replaces the file safely; false when it cannot be written.
-    static bool WriteFile(const QString &path, const QByteArray &bytes);
+    static bool Save(const QString &path, const QByteArray &bytes);
 };

@@ -97,7 +97,7 @@ void TQelRegistryEnhanced::SaveKeyContentToFile(const QString &ASubKey, const QS
         if (data)
             text += name + ABreakString + *data + QLatin1String("\r\n");
     }
-    if (!SettingsTextFile::WriteFile(AFilename, SettingsTextFile::Encode(text)))
+    if (!SettingsTextFile::Save(AFilename, SettingsTextFile::Encode(text)))
         RaiseIfAsked(ErrorKind::CantOpenFile);
 }
 
@@ -106,7 +106,7 @@ void TQelRegistryEnhanced::LoadKeyContentFromFile(const QString &ASubKey, const 
     if (m_key.isEmpty() || !CanWrite())
         return;
     QString text;
-    if (!SettingsTextFile::ReadFile(AFilename, &text)) {
+    if (!SettingsTextFile::Load(AFilename, &text)) {
         RaiseIfAsked(ErrorKind::CantOpenFile);
         return;
     }
@@ -151,6 +151,6 @@ void TQelRegistryEnhanced::ExportKeyToRegFile(const QString &ASubKey, const QStr
     } else {
         bytes = SettingsTextFile::EncodeWith(text, false);
     }
-    if (!SettingsTextFile::WriteFile(AFileName, bytes))
+    if (!SettingsTextFile::Save(AFileName, bytes))
         RaiseIfAsked(ErrorKind::CantOpenFile);
 }

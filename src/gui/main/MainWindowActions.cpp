@@ -231,4 +231,3 @@ void MainWindow::UpdateActionStates() {
     for (TablePage *page : m_tablePages)
         page->FilterBar()->setEnabled(idle);
 }
-
