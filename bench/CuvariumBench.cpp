@@ -13,6 +13,7 @@
 // default, 0 for none): rows without attributes and rows with a different short text each, the
 // cases that cost the most memory per byte of file.
 
+#include "BenchSupport.h"
 #include "FilterBench.h"
 #include "InterchangeBench.h"
 #include "WindowBench.h"
@@ -74,20 +75,6 @@ void Usage() {
     std::fprintf(stderr, "usage: cuvarium-bench [--input FILE]... [--generator gen-cellar.py] "
                          "[--sizes N,N,...] [--runs N] [--degenerate MB]\n");
     std::exit(2);
-}
-
-// Runs the work `runs` times and returns the fastest, in milliseconds; setup is not timed.
-double BestOf(int runs, const std::function<void()> &setup, const std::function<void()> &work) {
-    double best = std::numeric_limits<double>::max();
-    for (int run = 0; run < runs; ++run) {
-        if (setup)
-            setup();
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
-    }
-    return best;
 }
 
 // A field of /proc/self/status ("VmRSS", "VmHWM") in bytes, or -1.

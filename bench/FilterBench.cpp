@@ -1,6 +1,6 @@
 #include "FilterBench.h"
 
-#include "BenchPrompter.h"
+#include "BenchSupport.h"
 
 #include "cellar/TableRowFilter.h"
 #include "main/MainWindow.h"
@@ -37,15 +37,8 @@ void Keep(double &best, double value) {
 } // namespace
 
 FilterFigures MeasureFilter(const QString &file, int runs) {
-    BenchPrompter prompter;
-    prompter.openPath = file;
-    MainWindowSetup setup;
-    setup.settingsBackend = std::make_shared<MemoryRegistryBackend>();
-    setup.prompter = &prompter;
-    MainWindow window(setup);
-    window.Settings().SetValue("Options\\UseDefaultAppellations", false);
-    window.Start({});
-    window.show();
+    BenchWindow bench(file);
+    MainWindow &window = *bench.window;
     window.Actions().open->trigger();
     QApplication::processEvents();
     QLineEdit *edit = window.Page(CellarTableKind::Wines)->FilterBar()->Edit();

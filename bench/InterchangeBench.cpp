@@ -1,4 +1,5 @@
 #include "InterchangeBench.h"
+#include "BenchSupport.h"
 
 #include "cellar/Cellar.h"
 #include "document/CellarDocument.h"
@@ -22,19 +23,6 @@ namespace {
 void Fail(const QString &message) {
     std::fprintf(stderr, "cuvarium-bench: %s\n", qPrintable(message));
     std::exit(1);
-}
-
-double BestOf(int runs, const std::function<void()> &setup, const std::function<void()> &work) {
-    double best = std::numeric_limits<double>::max();
-    for (int run = 0; run < runs; ++run) {
-        if (setup)
-            setup();
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
-    }
-    return best;
 }
 
 // The floor of an import: the file read, decoded from the 8-bit code page, cut into lines and

@@ -1,6 +1,6 @@
 #include "WindowBench.h"
 
-#include "BenchPrompter.h"
+#include "BenchSupport.h"
 
 #include "cellar/WineOperations.h"
 #include "main/MainWindow.h"
@@ -24,15 +24,8 @@ double Elapsed(const QElapsedTimer &timer) {
 } // namespace
 
 WindowFigures MeasureWindow(const QString &file, int runs) {
-    BenchPrompter prompter;
-    prompter.openPath = file;
-    MainWindowSetup setup;
-    setup.settingsBackend = std::make_shared<MemoryRegistryBackend>();
-    setup.prompter = &prompter;
-    MainWindow window(setup);
-    window.Settings().SetValue("Options\\UseDefaultAppellations", false);
-    window.Start({});
-    window.show();
+    BenchWindow bench(file);
+    MainWindow &window = *bench.window;
     QApplication::processEvents();
 
     WindowFigures figures;
