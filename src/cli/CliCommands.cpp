@@ -61,6 +61,14 @@ std::optional<CellarTableKind> TableNamed(const QString &name) {
     return std::nullopt;
 }
 
+std::optional<CellarTableKind> TableNamed(const QString &name, CliStreams &streams) {
+    const std::optional<CellarTableKind> kind = TableNamed(name);
+    if (!kind)
+        streams.err << "Unknown table \"" << name
+                    << "\": use --table wines, producers or appellations.\n";
+    return kind;
+}
+
 namespace {
 
 int RunInfo(const QStringList &arguments, CliStreams &streams) {
@@ -91,13 +99,9 @@ int RunDump(const QStringList &arguments, CliStreams &streams) {
     if (const int status = ParseArguments(parser, QStringLiteral("dump"), arguments, 1, streams);
         status >= 0)
         return status;
-    const QString tableName = parser.value(tableOption);
-    const std::optional<CellarTableKind> kind = TableNamed(tableName);
-    if (!kind) {
-        streams.err << "Unknown table \"" << tableName
-                    << "\": use wines, producers or appellations.\n";
+    const std::optional<CellarTableKind> kind = TableNamed(parser.value(tableOption), streams);
+    if (!kind)
         return kExitUsage;
-    }
     Cellar cellar;
     if (!ReadDocument(parser.positionalArguments().at(0), cellar, streams))
         return kExitFailure;
@@ -266,12 +270,9 @@ int RunExport(const QStringList &arguments, CliStreams &streams) {
     if (const int status = ParseArguments(parser, QStringLiteral("export"), arguments, 2, streams);
         status >= 0)
         return status;
-    const std::optional<CellarTableKind> kind = TableNamed(parser.value(tableOption));
-    if (!kind) {
-        streams.err << "Unknown table \"" << parser.value(tableOption)
-                    << "\": use --table wines, producers or appellations.\n";
+    const std::optional<CellarTableKind> kind = TableNamed(parser.value(tableOption), streams);
+    if (!kind)
         return kExitUsage;
-    }
     const QString out = parser.positionalArguments().at(1);
     const InterchangeFileKind format = InterchangeFileKindOf(out);
     if (format == InterchangeFileKind::None) {

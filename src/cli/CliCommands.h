@@ -38,3 +38,5 @@ int ParseArguments(QCommandLineParser &parser, const QString &command, const QSt
                    int positionalCount, CliStreams &streams, bool orMore = false);
 bool ReadDocument(const QString &path, Cellar &cellar, CliStreams &streams);
 std::optional<CellarTableKind> TableNamed(const QString &name);
+// The same, saying on err what names there are when the name is none of them.
+std::optional<CellarTableKind> TableNamed(const QString &name, CliStreams &streams);

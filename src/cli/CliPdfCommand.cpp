@@ -35,12 +35,9 @@ int RunPdf(const QStringList &arguments, CliStreams &streams) {
     if (const int status = ParseArguments(parser, QStringLiteral("pdf"), arguments, 2, streams);
         status >= 0)
         return status;
-    const std::optional<CellarTableKind> kind = TableNamed(parser.value(tableOption));
-    if (!kind) {
-        streams.err << "Unknown table \"" << parser.value(tableOption)
-                    << "\": use --table wines, producers or appellations.\n";
+    const std::optional<CellarTableKind> kind = TableNamed(parser.value(tableOption), streams);
+    if (!kind)
         return kExitUsage;
-    }
     const bool ready = parser.isSet(readyOption);
     if (ready && *kind != CellarTableKind::Wines) {
         streams.err << "--ready-to-drink applies to the wines only.\n";
